@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Board.h"
+#include "Button.h"
+#include "Form.h"
+#include "Label.h"
+#include "Steps.h"
+
+namespace {
+
+using namespace numira;
+
+struct BenchForm : TForm {
+  BenchForm() : TForm(nullptr) {
+    next = new TButton(this);
+    next->Parent = this;
+    title = new TLabel(this);
+    title->Parent = this;
+    hint = new TLabel(this);
+    hint->Parent = this;
+    lesson::BuildBoard(*this, {});
+  }
+  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
+  TButton* next;
+  TLabel* title;
+  TLabel* hint;
+};
+
+// The check visits the whole board every time, so a full board is its worst case.
+void StepCheckOnFullBoard(benchmark::State& state) {
+  BenchForm form;
+  for (auto _ : state) benchmark::DoNotOptimize(lesson::CheckStep(2, form));
+}
+BENCHMARK(StepCheckOnFullBoard);
+
+// Step one's advance on a fresh board: the check, freeing cell 1, and the new texts.
+void PressNextPassingStepOne(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<BenchForm>();
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      if (form->Components(i)->Tag == 1) static_cast<TControl*>(form->Components(i))->Font.Color = clAqua;
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(lesson::PressNext(form->Controls()));
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PressNextPassingStepOne);
+
+// Step two's advance frees 49 cells from the middle of the owner's list.
+void AdvanceStepTwo(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<BenchForm>();
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      const int n = form->Components(i)->Tag;
+      if (n > 2 && n % 2 == 0) static_cast<TControl*>(form->Components(i))->Font.Color = clAqua;
+    }
+    form->next->Tag = 2;
+    state.ResumeTiming();
+    lesson::AdvanceStep(2, form->Controls());
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(AdvanceStepTwo);
+
+void BuildBoard(benchmark::State& state) {
+  for (auto _ : state) {
+    TForm form(nullptr);
+    lesson::BuildBoard(form, {});
+    benchmark::DoNotOptimize(form.ComponentCount());
+  }
+}
+BENCHMARK(BuildBoard);
+
+}  // namespace
+
+BENCHMARK_MAIN();

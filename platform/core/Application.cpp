@@ -1,0 +1,27 @@
+#include "Application.h"
+
+#include "Form.h"
+
+namespace numira {
+namespace {
+TApplication theApplication;
+}  // namespace
+
+TApplication* const Application = &theApplication;
+
+TApplication::~TApplication() { DestroyForms(); }
+
+void TApplication::Initialize() {
+  if (backend_ != nullptr) backend_->Initialize();
+}
+
+void TApplication::Run() {
+  if (backend_ != nullptr && mainForm_ != nullptr) backend_->Run(*mainForm_);
+}
+
+void TApplication::DestroyForms() {
+  mainForm_ = nullptr;
+  DestroyComponents();
+}
+
+}  // namespace numira

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Component.h"
+
+namespace numira {
+
+class TForm;
+
+// What runs the application on a real screen. Without one the application is headless: forms
+// are built and can be driven in code, and Run returns at once.
+class ApplicationBackend {
+ public:
+  virtual void Initialize() = 0;
+  // Shows the main form and handles events until it closes.
+  virtual void Run(TForm& mainForm) = 0;
+
+  virtual ~ApplicationBackend() = default;
+};
+
+// Owns the forms; the first form created is the main form.
+class TApplication : public TComponent {
+ public:
+  TApplication() : TComponent(nullptr) {}
+  ~TApplication() override;
+
+  void Initialize();
+
+  template <typename FormClass>
+  void CreateForm(FormClass*& reference) {
+    reference = new FormClass(this);
+    if (mainForm_ == nullptr) mainForm_ = reference;
+  }
+
+  void Run();
+
+  TForm* MainForm() const { return mainForm_; }
+  void SetBackend(ApplicationBackend* backend) { backend_ = backend; }
+
+  // Frees every form, so a test can start again from nothing.
+  void DestroyForms();
+
+ private:
+  ApplicationBackend* backend_ = nullptr;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* const Application;
+
+}  // namespace numira

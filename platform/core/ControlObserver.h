@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Property.h"
+
+namespace numira {
+
+class TControl;
+
+// The presentation of one form: told about every change to the controls shown in it, so it
+// redoes only what a change touches.
+class ControlObserver {
+ public:
+  virtual void ControlChanged(TControl& control, Change what) = 0;
+  // The control (and what it parents) has joined the form.
+  virtual void ControlInserted(TControl& control) = 0;
+  // The control is leaving the form, by a new parent or by being destroyed; still whole here.
+  virtual void ControlRemoved(TControl& control) = 0;
+  // The form asks to be closed.
+  virtual void CloseRequested() = 0;
+
+  virtual ~ControlObserver() = default;
+};
+
+}  // namespace numira

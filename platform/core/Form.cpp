@@ -1,0 +1,48 @@
+#include "Form.h"
+
+#include "ControlObserver.h"
+
+namespace numira {
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner),
+      ClientWidth(*this, Change::Bounds),
+      ClientHeight(*this, Change::Bounds),
+      BorderStyle(*this, Change::Frame, bsSizeable),
+      BorderIcons(*this, Change::Frame, biSystemMenu | biMinimize | biMaximize),
+      Position(*this, Change::Frame, poDesigned) {
+  // A form stays hidden until the application shows it.
+  Visible.Store(false);
+}
+
+TForm::~TForm() {
+  // While this is still a form its presentation hears each control go.
+  DestroyComponents();
+  observer_ = nullptr;
+}
+
+void TForm::Close() {
+  if (observer_ != nullptr) {
+    observer_->CloseRequested();
+  } else {
+    Visible = false;
+  }
+}
+
+void TForm::SetFrameExtents(int left, int top, int right, int bottom) {
+  frameWidth_ = left + right;
+  frameHeight_ = top + bottom;
+  UpdateOuterSize();
+}
+
+void TForm::Changed(Change what) {
+  if (what == Change::Bounds) UpdateOuterSize();
+  TWinControl::Changed(what);
+}
+
+void TForm::UpdateOuterSize() {
+  Width.Store(ClientWidth + frameWidth_);
+  Height.Store(ClientHeight + frameHeight_);
+}
+
+}  // namespace numira

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Control.h"
+#include "Events.h"
+
+namespace numira {
+
+class ControlObserver;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+
+struct TScrollBarSetting {
+  bool Visible = true;
+};
+
+// A top-level window. Left, Top, Width and Height are its outer frame; the client size is what
+// the design gives.
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  Property<int> ClientWidth;
+  Property<int> ClientHeight;
+  Property<TFormBorderStyle> BorderStyle;
+  Property<TBorderIcons> BorderIcons;
+  Property<TPosition> Position;
+  TScrollBarSetting HorzScrollBar;
+  TScrollBarSetting VertScrollBar;
+
+  TNotifyEvent OnActivate;
+
+  TBounds ClientRect() const override { return {0, 0, ClientWidth, ClientHeight}; }
+
+  // Hides the form; the main form's closing ends the program.
+  void Close();
+
+  // The presentation's word that this form became the application's active form.
+  void Activate() { OnActivate(this); }
+
+  // The presentation's word on the window manager's frame, so that Width and Height are the
+  // outer size that centring needs.
+  void SetFrameExtents(int left, int top, int right, int bottom);
+
+  ControlObserver* Observer() const { return observer_; }
+  void SetObserver(ControlObserver* observer) { observer_ = observer; }
+
+ protected:
+  void Changed(Change what) override;
+
+ private:
+  void UpdateOuterSize();
+
+  ControlObserver* observer_ = nullptr;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+};
+
+}  // namespace numira

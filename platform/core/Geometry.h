@@ -1,0 +1,19 @@
+#pragma once
+
+namespace numira {
+
+// A rectangle in a parent's client coordinates, as left, top, width and height.
+struct TBounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  constexpr int Right() const { return left + width; }
+  constexpr int Bottom() const { return top + height; }
+  constexpr bool Contains(int x, int y) const {
+    return x >= left && y >= top && x < Right() && y < Bottom();
+  }
+  friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
+};
+
+}  // namespace numira

@@ -1,0 +1,38 @@
+#include "Label.h"
+
+#include "TextMeasurer.h"
+
+namespace numira {
+
+TLabel::TLabel(TComponent* owner)
+    : TGraphicControl(owner),
+      Alignment(*this, Change::Look, taLeftJustify),
+      Layout(*this, Change::Look, tlTop),
+      WordWrap(*this, Change::Look, false),
+      AutoSize(*this, Change::Look, true),
+      Transparent(*this, Change::Look, false) {
+  Width.Store(65);
+  Height.Store(17);
+}
+
+void TLabel::Changed(Change what) {
+  // Only text and looks resize the label; bounds it is given explicitly are kept until then.
+  if (what == Change::Text || what == Change::Look) AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+  // An aligned label is sized by its parent; while it resizes itself it must not ask again.
+  if (!AutoSize || Align != alNone || adjusting_) return;
+  adjusting_ = true;
+  const TextExtent e = ActiveTextMeasurer().Measure(Font, Caption, WordWrap ? Width.Value() : 0);
+  if (WordWrap) {
+    Height = e.height;
+  } else {
+    if (Alignment == taRightJustify) Left = Left + Width - e.width;
+    Width = e.width;
+    Height = e.height;
+  }
+  adjusting_ = false;
+}
+
+}  // namespace numira

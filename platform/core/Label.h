@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Control.h"
+
+namespace numira {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Text painted by its parent. With AutoSize it takes the size of its text: a wrapping label keeps
+// its width and grows downwards; a right-justified one keeps its right edge.
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* owner);
+
+  Property<TAlignment> Alignment;
+  Property<TTextLayout> Layout;
+  Property<bool> WordWrap;
+  Property<bool> AutoSize;
+  Property<bool> Transparent;
+
+ protected:
+  void Changed(Change what) override;
+
+ private:
+  void AdjustBounds();
+  bool adjusting_ = false;
+};
+
+}  // namespace numira

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "Button.h"
+#include "ControlObserver.h"
+#include "Form.h"
+#include "Image.h"
+#include "Label.h"
+#include "Panel.h"
+#include "Shape.h"
+#include "TextMeasurer.h"
+
+namespace numira {
+namespace {
+
+struct RecordingObserver : ControlObserver {
+  void ControlChanged(TControl& c, Change what) override { changes.emplace_back(&c, what); }
+  void ControlInserted(TControl& c) override { inserted.push_back(&c); }
+  void ControlRemoved(TControl& c) override { removed.push_back(&c); }
+  void CloseRequested() override { ++closes; }
+  std::vector<std::pair<TControl*, Change>> changes;
+  std::vector<TControl*> inserted, removed;
+  int closes = 0;
+};
+
+struct FormFixture : ::testing::Test {
+  FormFixture() {
+    form.ClientWidth = 640;
+    form.ClientHeight = 436;
+  }
+  TForm form{nullptr};
+};
+
+using Align = FormFixture;
+
+// Lines hug the edges in the order top, bottom, left, right; a client control takes what is left.
+TEST_F(Align, EdgesThenClientShareTheClientArea) {
+  auto line = [&](TAlign a) {
+    auto* s = new TShape(&form);
+    s->Width = 1;
+    s->Height = 1;
+    s->Parent = &form;
+    s->Align = a;
+    return s;
+  };
+  TShape* top = line(alTop);
+  TShape* bottom = line(alBottom);
+  TShape* left = line(alLeft);
+  TShape* right = line(alRight);
+  auto* overlay = new TPanel(&form);
+  overlay->Parent = &form;
+  overlay->Align = alClient;
+  EXPECT_EQ(top->BoundsRect(), (TBounds{0, 0, 640, 1}));
+  EXPECT_EQ(bottom->BoundsRect(), (TBounds{0, 435, 640, 1}));
+  EXPECT_EQ(left->BoundsRect(), (TBounds{0, 1, 1, 434}));
+  EXPECT_EQ(right->BoundsRect(), (TBounds{639, 1, 1, 434}));
+  EXPECT_EQ(overlay->BoundsRect(), (TBounds{1, 1, 638, 434}));
+}
+
+// A label aligned to a panel's client keeps clear of the panel's bevel, so the bevel alone is
+// left for the panel's own clicks.
+TEST_F(Align, ClientChildOfAPanelStopsAtTheBevel) {
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(24, 88, 369, 241);
+  panel->Parent = &form;
+  auto* label = new TLabel(&form);
+  label->Parent = panel;
+  label->Align = alClient;
+  EXPECT_EQ(label->BoundsRect(), (TBounds{1, 1, 367, 239}));
+  panel->Align = alClient;
+  EXPECT_EQ(label->BoundsRect(), (TBounds{1, 1, 638, 434}));
+}
+
+TEST_F(Align, HiddenControlsTakeNoRoom) {
+  auto* hidden = new TShape(&form);
+  hidden->Height = 10;
+  hidden->Visible = false;
+  hidden->Parent = &form;
+  hidden->Align = alTop;
+  auto* fill = new TPanel(&form);
+  fill->Parent = &form;
+  fill->Align = alClient;
+  EXPECT_EQ(fill->BoundsRect(), (TBounds{0, 0, 640, 436}));
+}
+
+TEST(FontSize, PointsConvertAtNinetySixPixelsPerInch) {
+  struct Case {
+    int points, height;
+  };
+  for (const Case c : {Case{16, -21}, Case{8, -11}, Case{12, -16}, Case{9, -12}, Case{48, -64}}) {
+    TLabel label(nullptr);
+    label.Font.Size = c.points;
+    EXPECT_EQ(label.Font.Height, c.height) << c.points << " points";
+    EXPECT_EQ(static_cast<int>(label.Font.Size), c.points);
+  }
+}
+
+// A fixed-width stand-in: every byte is 10 pixels wide, every line 20 high.
+struct TenPixelMeasurer : TextMeasurer {
+  TextExtent Measure(const TFont&, const std::string& text, int wrap) const override {
+    const int w = static_cast<int>(text.size()) * 10;
+    if (wrap <= 0) return {w, 20};
+    const int lines = std::max(1, (w + wrap - 1) / wrap);
+    return {std::min(w, wrap), lines * 20};
+  }
+};
+
+struct AutoSize : ::testing::Test {
+  AutoSize() { InstallTextMeasurer(&measurer); }
+  ~AutoSize() override { InstallTextMeasurer(nullptr); }
+  TenPixelMeasurer measurer;
+};
+
+TEST_F(AutoSize, WrappingLabelKeepsItsWidthAndGrowsDown) {
+  TLabel label(nullptr);
+  label.SetBounds(424, 56, 100, 10);
+  label.WordWrap = true;
+  label.Caption = std::string(25, 'x');
+  EXPECT_EQ(label.BoundsRect(), (TBounds{424, 56, 100, 60}));
+}
+
+TEST_F(AutoSize, RightJustifiedLabelKeepsItsRightEdge) {
+  TLabel label(nullptr);
+  label.SetBounds(574, 4, 48, 15);
+  label.Alignment = taRightJustify;
+  label.Caption = "Numira";
+  EXPECT_EQ(label.Left + label.Width, 622);
+  label.Caption = "a much longer title";
+  EXPECT_EQ(label.Left + label.Width, 622);
+  EXPECT_EQ(label.Width, 190);
+}
+
+TEST(Stacking, BringToFrontMovesTheControlToTheTopOfItsSiblings) {
+  TForm form(nullptr);
+  auto* a = new TPanel(&form);
+  auto* b = new TPanel(&form);
+  auto* c = new TPanel(&form);
+  for (TPanel* p : {a, b, c}) p->Parent = &form;
+  a->BringToFront();
+  EXPECT_EQ(form.Controls(0), b);
+  EXPECT_EQ(form.Controls(2), a);
+  // Ownership order is not stacking order: the lesson walks the owner's list unchanged.
+  EXPECT_EQ(form.Components(0), a);
+}
+
+TEST(ParentAndOwner, AControlFreedByItsOwnerLeavesItsParent) {
+  TForm owner(nullptr);
+  TForm parent(nullptr);
+  auto* panel = new TPanel(&owner);
+  panel->Parent = &parent;
+  ASSERT_EQ(parent.ControlCount(), 1);
+  panel->Free();
+  EXPECT_EQ(parent.ControlCount(), 0);
+  EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+TEST(ParentAndOwner, AParentFreedBeforeItsChildrenLeavesThemOrphanedNotDangling) {
+  TForm owner(nullptr);
+  auto* parent = new TPanel(&owner);
+  auto* child = new TLabel(&owner);
+  child->Parent = parent;
+  parent->Free();
+  EXPECT_EQ(static_cast<TWinControl*>(child->Parent), nullptr);
+}
+
+TEST(Observer, HearsARealChangeOnceAndAnEqualAssignmentNotAtAll) {
+  RecordingObserver seen;
+  TForm form(nullptr);
+  form.SetObserver(&seen);
+  auto* cell = new TPanel(&form);
+  cell->Parent = &form;
+  ASSERT_EQ(seen.inserted, std::vector<TControl*>{cell});
+  seen.changes.clear();
+  cell->Font.Color = clAqua;
+  cell->Font.Color = clAqua;
+  cell->Tag = 5;  // state, not looks: nothing to redo
+  ASSERT_EQ(seen.changes.size(), 1u);
+  EXPECT_EQ(seen.changes[0], std::make_pair(static_cast<TControl*>(cell), Change::Look));
+  cell->Free();
+  EXPECT_EQ(seen.removed, std::vector<TControl*>{cell});
+  form.Close();
+  EXPECT_EQ(seen.closes, 1);
+}
+
+TEST(Observer, ControlsOfAFormWithoutPresentationChangeSilently) {
+  TForm form(nullptr);
+  auto* cell = new TPanel(&form);
+  cell->Parent = &form;
+  cell->Visible = false;
+  EXPECT_FALSE(cell->Showing());
+  form.Close();
+  EXPECT_FALSE(form.Visible);
+}
+
+TEST(FormSize, OuterSizeIsClientPlusTheFrame) {
+  TForm form(nullptr);
+  form.ClientWidth = 640;
+  form.ClientHeight = 436;
+  EXPECT_EQ(form.Width, 640);
+  form.SetFrameExtents(3, 26, 3, 3);
+  EXPECT_EQ(form.Width, 646);
+  EXPECT_EQ(form.Height, 465);
+}
+
+TEST(Picture, StretchedProportionalFitsInsideFromTheTopLeft) {
+  TImage image(nullptr);
+  image.SetBounds(565, 354, 67, 81);
+  image.Picture = TPicture{"logo", 580, 689};
+  image.Stretch = true;
+  image.Proportional = true;
+  EXPECT_EQ(image.PictureRect(), (TBounds{0, 0, 67, 79}));
+  image.Proportional = false;
+  EXPECT_EQ(image.PictureRect(), (TBounds{0, 0, 67, 81}));
+}
+
+}  // namespace
+}  // namespace numira

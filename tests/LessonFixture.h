@@ -1,0 +1,75 @@
+#pragma once
+
+#include <set>
+
+#include "Board.h"
+#include "Button.h"
+#include "Form.h"
+#include "Label.h"
+#include "Panel.h"
+#include "Steps.h"
+
+namespace numira::testing {
+
+// A bare form carrying what the lesson touches: a warning panel that is not a cell, Next, the
+// title and hint labels, and the 100 cells. Click and hover handlers are counting stand-ins.
+struct LessonForm : TForm {
+  LessonForm() : TForm(nullptr) {
+    warning = new TPanel(this);
+    warning->Font.Color = clNavy;
+    warning->OnClick = TNotifyEvent(this, &LessonForm::Clicked);
+    warning->Parent = this;
+    next = new TButton(this);
+    next->Visible = false;
+    next->Parent = this;
+    title = new TLabel(this);
+    title->Parent = this;
+    hint = new TLabel(this);
+    hint->Parent = this;
+    lesson::BuildBoard(*this, {TNotifyEvent(this, &LessonForm::Clicked), TMouseMoveEvent(this, &LessonForm::Hovered)});
+  }
+
+  void Clicked(TObject* sender) { lesson::Toggle(*static_cast<TControl*>(sender)); }
+  void Hovered(TObject*, TShiftState, int, int) { ++hovers; }
+
+  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
+
+  TPanel* Cell(int n) const {
+    for (int i = 0; i < ComponentCount(); ++i) {
+      auto* p = dynamic_cast<TPanel*>(Components(i));
+      if (p != nullptr && p->Tag == n && p != warning) return p;
+    }
+    return nullptr;
+  }
+
+  std::set<int> Numbers() const {
+    std::set<int> out;
+    for (int i = 0; i < ComponentCount(); ++i) {
+      auto* p = dynamic_cast<TPanel*>(Components(i));
+      if (p != nullptr && p != warning) out.insert(p->Tag);
+    }
+    return out;
+  }
+
+  void Mark(const std::set<int>& numbers) {
+    for (int n : numbers) Cell(n)->Font.Color = clAqua;
+  }
+
+  TPanel* warning;
+  TButton* next;
+  TLabel* title;
+  TLabel* hint;
+  int hovers = 0;
+};
+
+// The sieve as sets of numbers, independent of the lesson's code: the marks a step asks for,
+// given the numbers still on the board.
+inline std::set<int> RequiredMarks(int key, const std::set<int>& board) {
+  std::set<int> out;
+  for (int n : board) {
+    if (key == 0 ? n == 1 : (n != key && n % key == 0)) out.insert(n);
+  }
+  return out;
+}
+
+}  // namespace numira::testing
