@@ -10,7 +10,8 @@ TLabel::TLabel(TComponent* owner)
       Layout(*this, Change::Look, tlTop),
       WordWrap(*this, Change::Look, false),
       AutoSize(*this, Change::Look, true),
-      Transparent(*this, Change::Look, false) {
+      Transparent(*this, Change::Look, false),
+      ParentColor(*this, Change::Look, true) {
   Width.Store(65);
   Height.Store(17);
 }

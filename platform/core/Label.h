@@ -18,6 +18,9 @@ class TLabel : public TGraphicControl {
   Property<bool> WordWrap;
   Property<bool> AutoSize;
   Property<bool> Transparent;
+  // A label in its parent's colour paints no background of its own, so that whatever its parent
+  // shows (a parent-background panel's copy of the window) stays visible behind the text.
+  Property<bool> ParentColor;
 
  protected:
   void Changed(Change what) override;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPushButton>
+
+#include "Button.h"
+
+namespace numira::qt {
+
+// A real push button: focus, Space and Enter, tab order, the desktop's style, accessibility.
+class ButtonWidget : public QPushButton {
+ public:
+  ButtonWidget(TButton& control, QWidget* parent);
+
+  TButton* Control() const { return control_; }
+  void Detach() { control_ = nullptr; }
+  // Takes caption, font and colours from the control.
+  void SyncLook();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TButton* control_;
+};
+
+}  // namespace numira::qt

@@ -1,0 +1,271 @@
+#include "FormPresenter.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+#include "Button.h"
+#include "ButtonWidget.h"
+#include "ControlPainter.h"
+#include "FormWidget.h"
+#include "Panel.h"
+#include "SurfaceWidget.h"
+
+namespace numira::qt {
+namespace {
+
+QRect ToQRect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
+
+void DetachPeer(QWidget* peer) {
+  if (auto* surface = dynamic_cast<SurfaceWidget*>(peer)) surface->Detach();
+  if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->Detach();
+}
+
+}  // namespace
+
+FormPresenter::FormPresenter(TForm& form) : form_(form) {
+  form_.SetObserver(this);
+  window_ = std::make_unique<FormWidget>(form_, *this);
+  window_->setObjectName(QString::fromStdString(form_.Name));
+  window_->setWindowIcon(QIcon(QStringLiteral(":/numira/numira.ico")));
+  peers_[&form_] = window_.get();
+  for (int i = 0; i < form_.ControlCount(); ++i) CreatePeers(*form_.Controls(i));
+  ApplyFrame();
+  ApplyTabOrder();
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormPresenter::OnFocusWindowChanged);
+}
+
+FormPresenter::~FormPresenter() {
+  form_.SetObserver(nullptr);
+  for (auto& [control, peer] : peers_) DetachPeer(peer);
+  peers_.clear();
+  window_.reset();
+}
+
+QWidget* FormPresenter::Window() const { return window_.get(); }
+
+QWidget* FormPresenter::WidgetFor(const TControl& control) const {
+  const auto it = peers_.find(&control);
+  return it != peers_.end() ? it->second : nullptr;
+}
+
+void FormPresenter::Show() {
+  if (form_.Position != poDesigned) {
+    // Centred on the primary screen by client size; the frame is not known before showing.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window_->move(screen.center() - QPoint(form_.ClientWidth / 2, form_.ClientHeight / 2));
+  } else {
+    window_->move(form_.Left, form_.Top);
+  }
+  form_.Visible.Store(true);
+  FocusFirstTabStop();
+  window_->show();
+}
+
+void FormPresenter::CreatePeers(TControl& control) {
+  if (!control.IsWindowed()) {
+    painted_[&control] = control.BoundsRect();
+    MarkGraphicDirty(control);
+    return;
+  }
+  auto& windowed = static_cast<TWinControl&>(control);
+  QWidget* parent = WidgetFor(*static_cast<TWinControl*>(control.Parent));
+  QWidget* peer = nullptr;
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    peer = new ButtonWidget(*button, parent);
+  } else {
+    peer = new SurfaceWidget(windowed, parent);
+  }
+  peer->setObjectName(QString::fromStdString(control.Name));
+  peers_[&control] = peer;
+  peer->setGeometry(ToQRect(control.BoundsRect()));
+  // Children of a window already on screen must be shown one by one.
+  peer->setVisible(control.Visible);
+  for (int i = 0; i < windowed.ControlCount(); ++i) CreatePeers(*windowed.Controls(i));
+}
+
+void FormPresenter::ControlInserted(TControl& control) {
+  if (WidgetFor(*static_cast<TWinControl*>(control.Parent)) == nullptr) return;
+  CreatePeers(control);
+  if (control.IsWindowed()) ApplyTabOrder();
+}
+
+void FormPresenter::ControlRemoved(TControl& control) {
+  dirty_.erase(&control);
+  if (const auto it = painted_.find(&control); it != painted_.end()) {
+    if (QWidget* parent = WidgetFor(*static_cast<TWinControl*>(control.Parent))) {
+      parent->update(CoveredRegion(control, it->second));
+    }
+    painted_.erase(it);
+    return;
+  }
+  const auto it = peers_.find(&control);
+  if (it == peers_.end()) return;
+  QWidget* peer = it->second;
+  peers_.erase(it);
+  // Peers of controls inside it go with it.
+  for (auto p = peers_.begin(); p != peers_.end();) {
+    if (peer->isAncestorOf(p->second)) {
+      DetachPeer(p->second);
+      p = peers_.erase(p);
+    } else {
+      ++p;
+    }
+  }
+  if (peer->hasFocus()) window_->setFocus();
+  DetachPeer(peer);
+  peer->hide();
+  // The removal may come from inside one of this widget's own events.
+  peer->deleteLater();
+}
+
+void FormPresenter::ControlChanged(TControl& control, Change what) {
+  if (!control.IsWindowed()) {
+    if (painted_.contains(&control)) MarkGraphicDirty(control);
+    return;
+  }
+  QWidget* peer = WidgetFor(control);
+  if (peer == nullptr) return;
+  switch (what) {
+    case Change::Bounds:
+      ApplyBounds(control);
+      break;
+    case Change::Visibility:
+      ApplyVisibility(control);
+      break;
+    case Change::Text:
+    case Change::Look:
+      if (&control == &form_) {
+        window_->setWindowTitle(QString::fromStdString(form_.Caption));
+        window_->update();
+      } else if (auto* button = dynamic_cast<ButtonWidget*>(peer)) {
+        button->SyncLook();
+      } else {
+        peer->update();
+      }
+      break;
+    case Change::Order:
+      peer->raise();
+      break;
+    case Change::Focus:
+      if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->SyncLook();
+      ApplyTabOrder();
+      break;
+    case Change::Frame:
+      ApplyFrame();
+      break;
+  }
+}
+
+void FormPresenter::ApplyBounds(TControl& control) {
+  if (&control == &form_) {
+    window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);
+    // A window's position is its frame's, as Left and Top are.
+    if (window_->pos() != QPoint(form_.Left, form_.Top)) window_->move(form_.Left, form_.Top);
+    return;
+  }
+  WidgetFor(control)->setGeometry(ToQRect(control.BoundsRect()));
+}
+
+void FormPresenter::ApplyVisibility(TControl& control) {
+  if (&control == &form_) {
+    window_->setVisible(form_.Visible);
+    return;
+  }
+  QWidget* peer = WidgetFor(control);
+  if (!control.Visible && peer->hasFocus()) {
+    // Qt would pass the focus on to the next button; the form keeps it instead, so a key press
+    // right after a passed step presses nothing.
+    window_->setFocus();
+  }
+  peer->setVisible(control.Visible);
+}
+
+void FormPresenter::ApplyFrame() {
+  window_->setWindowTitle(QString::fromStdString(form_.Caption));
+  Qt::WindowFlags flags = Qt::Window;
+  if (form_.BorderStyle != bsSizeable) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form_.BorderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form_.BorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (form_.BorderIcons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  const bool visible = window_->isVisible();
+  window_->setWindowFlags(flags);
+  window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);
+  if (visible) window_->show();
+}
+
+void FormPresenter::ApplyTabOrder() {
+  std::vector<TWinControl*> stops;
+  for (const auto& [control, peer] : peers_) {
+    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
+    if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
+  }
+  std::sort(stops.begin(), stops.end(), [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
+  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
+}
+
+void FormPresenter::FocusFirstTabStop() {
+  TWinControl* first = nullptr;
+  for (const auto& [control, peer] : peers_) {
+    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
+    if (control == &form_ || !windowed->TabStop || !windowed->Showing()) continue;
+    if (first == nullptr || windowed->TabOrder < first->TabOrder) first = windowed;
+  }
+  if (first != nullptr) WidgetFor(*first)->setFocus();
+}
+
+void FormPresenter::MarkGraphicDirty(TControl& graphic) {
+  dirty_.insert(&graphic);
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  // A handler sets Left, Top, Width and Height one by one; repaint once, old and new place only.
+  QMetaObject::invokeMethod(this, &FormPresenter::FlushGraphics, Qt::QueuedConnection);
+}
+
+void FormPresenter::FlushGraphics() {
+  flushQueued_ = false;
+  for (TControl* graphic : dirty_) {
+    QWidget* parent = WidgetFor(*static_cast<TWinControl*>(graphic->Parent));
+    if (parent == nullptr) continue;
+    TBounds& before = painted_[graphic];
+    QRegion region = CoveredRegion(*graphic, before);
+    if (graphic->Visible) region += CoveredRegion(*graphic, graphic->BoundsRect());
+    before = graphic->BoundsRect();
+    parent->update(region);
+  }
+  dirty_.clear();
+}
+
+void FormPresenter::OnFocusWindowChanged(QWindow* window) {
+  QWindow* ours = window_->windowHandle();
+  const bool comesBack = window != nullptr && window == ours;
+  // Activation means becoming the application's active form: the first time, or on coming back
+  // from another window of this program, but not on coming back from another program.
+  if (comesBack && (!activatedOnce_ || (lastFocusWindow_ != nullptr && lastFocusWindow_ != ours))) {
+    activatedOnce_ = true;
+    const QRect frame = window_->frameGeometry();
+    const QRect client = window_->geometry();
+    form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                          frame.bottom() - client.bottom());
+    form_.Activate();
+  }
+  lastFocusWindow_ = window;
+}
+
+void FormPresenter::OnWindowMoved() {
+  form_.Left.Store(window_->frameGeometry().x());
+  form_.Top.Store(window_->frameGeometry().y());
+}
+
+void FormPresenter::OnWindowClosed() { form_.Visible.Store(false); }
+
+void FormPresenter::CloseRequested() { window_->close(); }
+
+}  // namespace numira::qt

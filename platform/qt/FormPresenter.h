@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QWindow>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ControlObserver.h"
+#include "Form.h"
+#include "Geometry.h"
+
+class QWidget;
+
+namespace numira::qt {
+
+class FormWidget;
+
+// Puts one form on screen and keeps it in step with the component model: every change of a
+// control redoes only what it touches.
+class FormPresenter final : public QObject, public ControlObserver {
+ public:
+  explicit FormPresenter(TForm& form);
+  ~FormPresenter() override;
+  FormPresenter(const FormPresenter&) = delete;
+  FormPresenter& operator=(const FormPresenter&) = delete;
+
+  // Builds the widgets, places the window as its Position says and shows it.
+  void Show();
+
+  TForm& Form() const { return form_; }
+  QWidget* Window() const;
+  // The widget that shows a windowed control, or nullptr.
+  QWidget* WidgetFor(const TControl& control) const;
+
+  void ControlChanged(TControl& control, Change what) override;
+  void ControlInserted(TControl& control) override;
+  void ControlRemoved(TControl& control) override;
+  void CloseRequested() override;
+
+ private:
+  friend class FormWidget;
+
+  void CreatePeers(TControl& control);
+  void ApplyBounds(TControl& control);
+  void ApplyVisibility(TControl& control);
+  void ApplyFrame();
+  void ApplyTabOrder();
+  void FocusFirstTabStop();
+  void MarkGraphicDirty(TControl& graphic);
+  void FlushGraphics();
+  void OnFocusWindowChanged(QWindow* window);
+  void OnWindowMoved();
+  void OnWindowClosed();
+
+  TForm& form_;
+  std::unique_ptr<FormWidget> window_;
+  std::unordered_map<const TControl*, QWidget*> peers_;
+  // Where each graphic control was last painted, and which ones changed since.
+  std::unordered_map<const TControl*, TBounds> painted_;
+  std::unordered_set<TControl*> dirty_;
+  bool flushQueued_ = false;
+  bool activatedOnce_ = false;
+  QPointer<QWindow> lastFocusWindow_;
+};
+
+}  // namespace numira::qt

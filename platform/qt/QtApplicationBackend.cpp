@@ -1,0 +1,86 @@
+#include "QtApplicationBackend.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "FontMapping.h"
+#include "Form.h"
+#include "FormPresenter.h"
+
+namespace numira::qt {
+namespace {
+
+constexpr const char* kNoDisplay = "Numira cannot start: no display could be opened (is DISPLAY set?).";
+constexpr const char* kNoChineseFace =
+    "Numira cannot start: no installed font can show Traditional Chinese (install fonts-arphic-ukai).";
+
+[[noreturn]] void Fail(const char* sentence) {
+  std::fprintf(stderr, "%s\n", sentence);
+  std::fflush(stderr);
+  // Nothing has been built that needs tearing down, and Qt may be half-initialised.
+  std::_Exit(1);
+}
+
+// Qt ends a failed platform start with a fatal message and an abort; turn that into our one
+// sentence and a plain exit, and keep its own warnings from the screen while it tries.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type == QtFatalMsg) Fail(kNoDisplay);
+}
+
+bool DisplayNamed() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
+  return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+}  // namespace
+
+QtApplicationBackend::QtApplicationBackend(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+
+QtApplicationBackend::~QtApplicationBackend() {
+  InstallTextMeasurer(nullptr);
+  Screen->SetSource(nullptr);
+}
+
+void QtApplicationBackend::Initialize() {
+  if (!DisplayNamed()) Fail(kNoDisplay);
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+  app_ = std::make_unique<QApplication>(argc_, argv_);
+  qInstallMessageHandler(previous);
+  if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
+  QApplication::setApplicationName(QStringLiteral("Numira"));
+  QApplication::setApplicationVersion(QStringLiteral(NUMIRA_VERSION));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/numira/numira.ico")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("numira"));
+  InstallTextMeasurer(&measurer_);
+  Screen->SetSource(this);
+}
+
+void QtApplicationBackend::Run(TForm& mainForm) {
+  FormPresenter presenter(mainForm);
+  presenter.Show();
+  QApplication::exec();
+}
+
+int QtApplicationBackend::DesktopWidth() const {
+  return QGuiApplication::primaryScreen()->virtualGeometry().width();
+}
+
+int QtApplicationBackend::DesktopHeight() const {
+  return QGuiApplication::primaryScreen()->virtualGeometry().height();
+}
+
+QtPlatform::QtPlatform(int& argc, char** argv) : backend_(argc, argv) { Application->SetBackend(&backend_); }
+
+QtPlatform::~QtPlatform() {
+  // Forms go before the backend's Qt application does.
+  Application->DestroyForms();
+  Application->SetBackend(nullptr);
+}
+
+}  // namespace numira::qt
