@@ -11,6 +11,12 @@ packages=(
   fonts-arphic-ukai fonts-liberation fonts-noto-cjk fontconfig
   # on-screen tests: a display server, a window manager, input and screenshots
   xvfb xauth openbox xdotool x11-utils imagemagick
+  # leak and memory checks
+  valgrind
+  # install tree and Windows build files
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+  # accessibility over AT-SPI
+  at-spi2-core dbus dbus-x11 python3-pyatspi
 )
 
 missing=()
