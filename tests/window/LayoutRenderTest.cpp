@@ -1,0 +1,122 @@
+#include <QImage>
+
+#include <string>
+
+#include "Steps.h"
+#include "WindowHarness.h"
+
+namespace numira::testing {
+namespace {
+
+const QRgb kGreen = qRgb(128, 255, 128);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+std::string Hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
+
+bool AnyPixelOtherThan(const QImage& image, const QRect& area, QRgb colour) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) != colour) return true;
+    }
+  }
+  return false;
+}
+
+using Layout = WindowTest;
+
+TEST_F(Layout, TheWindowIsFixedSizeWithCloseButtonOnlyAndTheDesignedCaption) {
+  EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vantiso\u2500\u2500Numira"));
+  EXPECT_EQ(Window()->size(), QSize(640, 436));
+  EXPECT_EQ(Window()->minimumSize(), Window()->maximumSize());
+  const Qt::WindowFlags flags = Window()->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Layout, BlueBorderLinesRunRoundTheWholeClientArea) {
+  const QImage shot = Grab();
+  for (int x = 0; x < 640; ++x) {
+    ASSERT_EQ(shot.pixel(x, 0), kBlue) << "top, x=" << x;
+    ASSERT_EQ(shot.pixel(x, 435), kBlue) << "bottom, x=" << x;
+  }
+  for (int y = 0; y < 436; ++y) {
+    ASSERT_EQ(shot.pixel(0, y), kBlue) << "left, y=" << y;
+    ASSERT_EQ(shot.pixel(639, y), kBlue) << "right, y=" << y;
+  }
+  EXPECT_EQ(shot.pixel(1, 1), kGreen);
+}
+
+TEST_F(Layout, RedLineUnderTheBoardFromFourToFourHundredEight) {
+  const QImage shot = Grab();
+  for (int x = 4; x <= 408; ++x) ASSERT_EQ(shot.pixel(x, 412), kRed) << "x=" << x;
+  EXPECT_EQ(shot.pixel(3, 412), kGreen);
+  EXPECT_EQ(shot.pixel(409, 412), kGreen);
+  EXPECT_EQ(shot.pixel(200, 411), kGreen);
+  EXPECT_EQ(shot.pixel(200, 413), kGreen);
+}
+
+TEST_F(Layout, HintBoxHasABlackOutlineAndWhiteFill) {
+  const QImage shot = Grab();
+  struct Probe {
+    QPoint at;
+    QRgb colour;
+  };
+  for (const Probe& p : {Probe{{416, 23}, kBlack}, Probe{{632, 23}, kBlack}, Probe{{416, 271}, kBlack},
+                         Probe{{632, 271}, kBlack}, Probe{{524, 23}, kBlack}, Probe{{417, 24}, kWhite},
+                         Probe{{631, 270}, kWhite}, Probe{{524, 250}, kWhite}, Probe{{415, 100}, kGreen},
+                         Probe{{633, 100}, kGreen}, Probe{{524, 272}, kGreen}}) {
+    EXPECT_EQ(Hex(shot.pixel(p.at)), Hex(p.colour)) << p.at.x() << "," << p.at.y();
+  }
+}
+
+TEST_F(Layout, TitleLabelEndsAtSixHundredTwentyTwo) {
+  const QImage shot = Grab();
+  const TLabel& title = *form_->Label2;
+  EXPECT_EQ(title.Left + title.Width, 622);
+  const QRect row(560, title.Top, 80, title.Height);
+  EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, row.top(), 15, row.height()), kGreen));
+  EXPECT_TRUE(AnyPixelOtherThan(shot, QRect(605, row.top(), 17, row.height()), kGreen));
+}
+
+// White in the logo is see-through, so its corner shows the window's green.
+TEST_F(Layout, LogoSitsInItsRectangleWithWhiteSeeThrough) {
+  const QImage shot = Grab();
+  EXPECT_EQ(Hex(shot.pixel(566, 355)), Hex(kGreen));
+  EXPECT_TRUE(AnyPixelOtherThan(shot, QRect(575, 370, 45, 45), kGreen));
+  EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(565, 340, 67, 12), kGreen));
+  for (int x = 565; x < 632; ++x) {
+    for (int y = 354; y < 435; ++y) ASSERT_NE(shot.pixel(x, y), kWhite) << x << "," << y;
+  }
+}
+
+TEST_F(Layout, ExitIsInPlaceWithTheFocusAndNextIsHidden) {
+  QWidget* exit = Widget(*form_->btnExit);
+  EXPECT_EQ(exit->geometry(), QRect(472, 400, 75, 33));
+  EXPECT_TRUE(exit->isVisible());
+  EXPECT_TRUE(exit->hasFocus());
+  EXPECT_FALSE(Widget(*form_->btnNext)->isVisible());
+  EXPECT_TRUE(AnyPixelOtherThan(Grab(), QRect(480, 405, 60, 24), kGreen));
+}
+
+// Every hint and the closing text must fit the hint box, above Next, with the real faces.
+TEST_F(Layout, EveryHintWrapsInsideTheHintBox) {
+  std::vector<std::string_view> hints;
+  for (const lesson::Step& s : lesson::StepTable()) hints.push_back(s.hint);
+  hints.push_back(lesson::kClosingHint);
+  for (std::string_view hint : hints) {
+    form_->StepHints->Caption = std::string(hint);
+    const TLabel& label = *form_->StepHints;
+    EXPECT_EQ(label.Width, 198);
+    EXPECT_GT(label.Height, 21) << "a hint this long must wrap";
+    EXPECT_LE(label.Top + label.Height, 272) << hint;
+    const QImage shot = Grab();
+    EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, 56, 9, 210), kWhite)) << "text past the right margin: " << hint;
+  }
+}
+
+}  // namespace
+}  // namespace numira::testing

@@ -1,0 +1,105 @@
+#include "WindowHarness.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "Board.h"
+
+namespace numira::testing {
+
+WindowTest::WindowTest() : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPresenter>(*form_)) {
+  presenter_->Show();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
+  Settle();
+}
+
+WindowTest::~WindowTest() {
+  presenter_.reset();
+  delete form_;
+  Settle();
+}
+
+TPanel* WindowTest::Cell(int n) const {
+  for (int i = 0; i < form_->ComponentCount(); ++i) {
+    auto* panel = dynamic_cast<TPanel*>(form_->Components(i));
+    if (panel != nullptr && panel != form_->paneWarning && panel->Tag == n) return panel;
+  }
+  return nullptr;
+}
+
+std::set<int> WindowTest::Numbers() const {
+  std::set<int> out;
+  for (int i = 0; i < form_->ComponentCount(); ++i) {
+    auto* panel = dynamic_cast<TPanel*>(form_->Components(i));
+    if (panel != nullptr && panel != form_->paneWarning) out.insert(panel->Tag);
+  }
+  return out;
+}
+
+void WindowTest::HoverAt(QPoint clientPoint) {
+  QTest::mouseMove(Window(), clientPoint);
+  Settle();
+}
+
+void WindowTest::HoverCell(int n, QPoint offset) {
+  const TBounds place = lesson::CellPlace(n);
+  HoverAt(QPoint(place.left, place.top) + offset);
+}
+
+void WindowTest::ClickAt(QPoint clientPoint) {
+  QWidget* target = Window()->childAt(clientPoint);
+  if (target == nullptr) target = Window();
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(Window(), clientPoint));
+  Settle();
+}
+
+void WindowTest::ClickCell(int n) {
+  const TBounds place = lesson::CellPlace(n);
+  ClickAt(QPoint(place.left + place.width / 2, place.top + place.height / 2));
+}
+
+void WindowTest::DoubleClickCell(int n) {
+  const TBounds place = lesson::CellPlace(n);
+  const QPoint centre(place.left + place.width / 2, place.top + place.height / 2);
+  QWidget* target = Window()->childAt(centre);
+  ASSERT_NE(target, nullptr);
+  // What a mouse sends for a double-click: press, release, double-click press, release.
+  const QPoint local = target->mapFrom(Window(), centre);
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, local);
+  Settle();
+}
+
+void WindowTest::ClickNext() {
+  QWidget* next = Widget(*form_->btnNext);
+  ASSERT_TRUE(next->isVisible());
+  QTest::mouseClick(next, Qt::LeftButton);
+  Settle();
+}
+
+void WindowTest::MarkByClicking(const std::set<int>& numbers) {
+  for (int n : numbers) {
+    if (Cell(n)->Font.Color != clAqua) ClickCell(n);
+  }
+}
+
+void WindowTest::Settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+QImage WindowTest::Grab() {
+  Settle();
+  return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+std::set<int> RightMarks(int key, const std::set<int>& board) {
+  std::set<int> out;
+  for (int n : board) {
+    if (key == 0 ? n == 1 : (n != key && n % key == 0)) out.insert(n);
+  }
+  return out;
+}
+
+}  // namespace numira::testing

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+#include <set>
+
+#include "FormPresenter.h"
+#include "ufNumira.h"
+
+namespace numira::testing {
+
+// The lesson window shown on the offscreen platform, active, with its board built. Everything a
+// person does goes in as Qt input events.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  QWidget* Window() const { return presenter_->Window(); }
+  QWidget* Widget(const TControl& control) const { return presenter_->WidgetFor(control); }
+  TPanel* Cell(int n) const;
+  std::set<int> Numbers() const;
+
+  void HoverCell(int n, QPoint offset = {19, 19});
+  void HoverAt(QPoint clientPoint);
+  void ClickCell(int n);
+  void DoubleClickCell(int n);
+  void ClickAt(QPoint clientPoint);
+  void ClickNext();
+  // Marks exactly these numbers by clicking cells that are not marked yet.
+  void MarkByClicking(const std::set<int>& numbers);
+  // Lets queued repaints and deferred deletions run.
+  static void Settle();
+  QImage Grab();
+
+  TForm1* form_;
+  std::unique_ptr<qt::FormPresenter> presenter_;
+};
+
+// Every step's right marks given the numbers still on the board, computed here from the rules of
+// the sieve and not from the lesson's code.
+std::set<int> RightMarks(int key, const std::set<int>& board);
+
+}  // namespace numira::testing
