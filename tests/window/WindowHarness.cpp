@@ -37,6 +37,10 @@ std::set<int> WindowTest::Numbers() const {
 }
 
 void WindowTest::HoverAt(QPoint clientPoint) {
+  // Qt drops a move to where the pointer already is, as a real pointer cannot make one. Come
+  // from inside the hint box, where hovering does nothing, so every hover is a real move.
+  const QPoint neutral = clientPoint == QPoint(630, 250) ? QPoint(631, 250) : QPoint(630, 250);
+  QTest::mouseMove(Window(), neutral);
   QTest::mouseMove(Window(), clientPoint);
   Settle();
 }
