@@ -70,9 +70,10 @@ TEST_P(EachStep, FailsWithOneExtraMark) {
   EXPECT_FALSE(Check());
 }
 
-TEST_P(EachStep, FailsWhenThePrimeItselfIsMarked) {
-  if (GetParam().key == 0) GTEST_SKIP() << "step one has no prime to keep";
-  form.Mark(GetParam().required);
+using EachPrimeStep = EachStep;
+
+TEST_P(EachPrimeStep, FailsWhenThePrimeItselfIsMarked) {
+  form.Mark(RequiredMarks(GetParam().key, form.Numbers()));
   form.Mark({GetParam().key});
   EXPECT_FALSE(Check());
 }
@@ -83,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Sieve, EachStep,
                          ::testing::Values(StepCase{0, {1}}, StepCase{2, Range(4, 100, 2)},
                                            StepCase{3, {9, 15, 21, 27, 33, 39, 45, 51, 57, 63, 69, 75, 81, 87, 93, 99}},
                                            StepCase{5, {25, 35, 55, 65, 85, 95}}, StepCase{7, {49, 77, 91}}),
+                         [](const auto& test) { return "key" + std::to_string(test.param.key); });
+
+INSTANTIATE_TEST_SUITE_P(Sieve, EachPrimeStep,
+                         ::testing::Values(StepCase{2, {}}, StepCase{3, {}}, StepCase{5, {}}, StepCase{7, {}}),
                          [](const auto& test) { return "key" + std::to_string(test.param.key); });
 
 TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
