@@ -1,0 +1,61 @@
+// Run with a font set that has Chinese faces but no Kai face: every text must still find glyphs.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <string>
+#include <vector>
+
+#include "FontMapping.h"
+#include "Steps.h"
+#include "ufNumira.h"
+
+namespace numira {
+namespace {
+
+struct Text {
+  const TFont* font;
+  std::string text;
+};
+
+// Glyph 0 is the empty box a face draws for a character it lacks.
+int MissingGlyphs(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  while (layout.createLine().isValid()) {
+  }
+  layout.endLayout();
+  int missing = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (quint32 glyph : run.glyphIndexes()) missing += glyph == 0 ? 1 : 0;
+  }
+  return missing;
+}
+
+TEST(WithoutTheKaiFace, TheFontSetReallyLacksIt) {
+  EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("AR PL UKai TW")));
+  EXPECT_TRUE(qt::HasTraditionalChineseFace());
+}
+
+TEST(WithoutTheKaiFace, EveryTextOfTheWindowStillHasAllItsGlyphs) {
+  TForm1 form(nullptr);
+  std::vector<Text> texts{{&form.btnNext->Font, form.btnNext->Caption},
+                          {&form.btnExit->Font, form.btnExit->Caption},
+                          {&form.Label2->Font, form.Label2->Caption},
+                          {&form.Steps->Font, std::string(lesson::kClosingTitle)},
+                          {&form.StepHints->Font, std::string(lesson::kClosingHint)},
+                          {&form.Font, form.Caption}};
+  for (const lesson::Step& s : lesson::StepTable()) {
+    texts.push_back({&form.Steps->Font, std::string(s.title)});
+    texts.push_back({&form.StepHints->Font, std::string(s.hint)});
+    texts.push_back({&form.shwWarning->Font, std::string(s.error)});
+  }
+  for (const Text& t : texts) {
+    EXPECT_EQ(MissingGlyphs(qt::ToQFont(*t.font), QString::fromStdString(t.text)), 0) << t.text;
+  }
+}
+
+}  // namespace
+}  // namespace numira

@@ -1,0 +1,15 @@
+# Compiles the resource list once as it is and once with the logo gone: the second must fail.
+file(REMOVE_RECURSE ${WORK})
+get_filename_component(source_dir ${QRC} DIRECTORY)
+file(COPY ${source_dir}/ DESTINATION ${WORK} FILES_MATCHING PATTERN "*.qrc" PATTERN "*.bmp" PATTERN "*.ico"
+     PATTERN "*.png")
+execute_process(COMMAND ${RCC} ${WORK}/numira.qrc -o ${WORK}/whole.cpp RESULT_VARIABLE whole)
+if(NOT whole EQUAL 0)
+  message(FATAL_ERROR "the complete resource list does not compile")
+endif()
+file(REMOVE ${WORK}/logo.bmp)
+execute_process(COMMAND ${RCC} ${WORK}/numira.qrc -o ${WORK}/broken.cpp RESULT_VARIABLE broken ERROR_VARIABLE why)
+if(broken EQUAL 0)
+  message(FATAL_ERROR "a resource list naming a missing picture compiled")
+endif()
+message(STATUS "missing picture refused: ${why}")
