@@ -1,0 +1,608 @@
+#!/usr/bin/env python3
+"""Drives the real Numira window the way a learner does and reads the answers back off the screen.
+
+Usage: lesson_e2e.py [--mode lesson|keyboard_exit|no_display] PATH/TO/Numira
+
+The program runs on a private Xvfb display under openbox (without a window manager nothing is ever
+activated, and the window only centres itself and builds its board on activation). Every action
+is a real X event sent by xdotool; every check is made on pixels grabbed with ImageMagick's
+`import`. Set NUMIRA_SCREENSHOTS to a folder to keep a picture of the window at each step.
+"""
+
+import argparse
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SCREEN_W, SCREEN_H = 1280, 1024
+CAPTION = "Vantiso\u2500\u2500Numira"
+CLIENT_W, CLIENT_H = 640, 436
+
+GREEN = (0x80, 0xFF, 0x80)
+BLUE = (0x00, 0x00, 0xFF)
+AQUA = (0x00, 0xFF, 0xFF)
+WHITE = (0xFF, 0xFF, 0xFF)
+NAVY = (0x00, 0x00, 0x80)
+RED = (0xFF, 0x00, 0x00)
+
+# Client-area rectangles (x, y, w, h).
+NEXT = (416, 278, 130, 82)
+EXIT = (472, 400, 75, 33)
+HINT_BOX = (416, 23, 217, 249)
+TITLE = (424, 28, 66, 21)
+BOARD = (8, 8, 402, 402)
+QUIET_SPOT = (590, 320)  # plain window surface: no cell, button or picture under it
+
+PRIMES = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97]
+
+# The lesson as the learner plays it: the numbers marked at each step ("multiples of" p: every one
+# still on the board but p itself). "wrong" is a slip made first: that board is sent, the warning is
+# read and clicked away, then the slip is put right and the step passes.
+LESSON = [
+    {"marks": [1], "wrong": None},
+    {"multiples of": 2, "wrong": ("forget", 100)},
+    {"multiples of": 3, "wrong": None},
+    {"marks": [25, 35, 55, 65, 85, 95], "wrong": ("also", 5)},
+    {"marks": [49, 77, 91], "wrong": ("also", 97)},
+]
+
+DOUBLE_CLICK_GAP = 0.6  # longer than any double-click interval, so two clicks stay two clicks
+POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
+
+
+class Failure(Exception):
+    pass
+
+
+def cell_rect(n):
+    return (((n - 1) % 10) * 40 + 10, ((n - 1) // 10) * 40 + 10, 38, 38)
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def run(cmd, env, timeout=15, check=True):
+    try:
+        done = subprocess.run(cmd, env=env, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{cmd[0]} did not answer within {timeout} s: {' '.join(cmd)}") from None
+    if check and done.returncode != 0:
+        raise Failure(f"{' '.join(cmd)} failed ({done.returncode}): {done.stderr.decode(errors='replace').strip()}")
+    return done.stdout.decode(errors="replace")
+
+
+def poll(what, probe, timeout=POLL_TIMEOUT, interval=0.05):
+    """Calls probe until it returns something true; fails with its last complaint otherwise."""
+    deadline = time.monotonic() + timeout
+    while True:
+        ok, detail = probe()
+        if ok:
+            return detail
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: {detail}")
+        time.sleep(interval)
+
+
+class Shot:
+    """One grab of the whole screen, read in client coordinates of the window."""
+
+    def __init__(self, ppm, origin):
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not m or m.group(3) != b"255":
+            raise Failure("import gave no 8-bit PPM picture")
+        self.w, self.h = int(m.group(1)), int(m.group(2))
+        self.data = ppm[m.end():]
+        self.ox, self.oy = origin
+
+    def px(self, x, y):
+        i = ((self.oy + y) * self.w + self.ox + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, rect):
+        x0, y0, w, h = rect
+        return [self.px(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+    def count(self, rect, colour):
+        return self.pixels(rect).count(colour)
+
+    def share(self, rect, colour):
+        return self.count(rect, colour) / (rect[2] * rect[3])
+
+    def raw(self, rect):
+        x0, y0, w, h = rect
+        rows = []
+        for y in range(y0, y0 + h):
+            i = ((self.oy + y) * self.w + self.ox + x0) * 3
+            rows.append(self.data[i:i + w * 3])
+        return rows
+
+    def cell_state(self, n):
+        rect = cell_rect(n)
+        if self.share(rect, GREEN) == 1.0:
+            return "gone"
+        blue, aqua = self.count(rect, BLUE), self.count(rect, AQUA)
+        if blue and not aqua:
+            return "plain"
+        if aqua and not blue:
+            return "marked"
+        return f"unreadable (blue {blue}, aqua {aqua} px)"
+
+    def save_png(self, path, rect):
+        """Writes rect (client coordinates, may reach into the frame) as an RGB PNG."""
+        x0, y0, w, h = rect
+        raw = b"".join(b"\0" + row for row in self.raw(rect))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+            f.write(chunk(b"IEND", b""))
+
+
+def hexc(colour):
+    return "#%02X%02X%02X" % colour
+
+
+class Desktop:
+    """A private Xvfb with openbox on it. Everything started here is stopped in close()."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.procs = []
+        self.env = None
+
+    def spawn(self, name, cmd, env=None, **kw):
+        log = open(os.path.join(self.workdir, name + ".log"), "wb")
+        p = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, **kw)
+        log.close()
+        self.procs.append((name, p))
+        return p
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.workdir, name + ".log"), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def start(self):
+        for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"):
+            if not shutil.which(tool):
+                raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
+        r, w = os.pipe()
+        try:
+            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                                "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
+        finally:
+            os.close(w)
+        number = b""
+        deadline = time.monotonic() + 20
+        with os.fdopen(r, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    raise Failure("Xvfb did not report a display number within 20 s:\n" + self.log("Xvfb"))
+                got = pipe.read(16)
+                if not got:
+                    raise Failure("Xvfb stopped before reporting a display:\n" + self.log("Xvfb"))
+                number += got
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
+        env["DISPLAY"] = ":" + number.decode().strip()
+        env["QT_QPA_PLATFORM"] = "xcb"
+        self.env = env
+        self.spawn("openbox", ["openbox", "--sm-disable"], env=env)
+        poll("openbox did not start managing the display",
+             lambda: ("window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False),
+                      self.log("openbox").strip() or "no _NET_SUPPORTING_WM_CHECK on the root window"))
+
+    def close(self):
+        for name, p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait(5)
+
+
+class Numira:
+    """The program under test on a Desktop, with its window found and placed."""
+
+    def __init__(self, desktop, binary):
+        self.desk = desktop
+        self.env = desktop.env
+        self.proc = desktop.spawn("Numira", [binary], env=desktop.env)
+        self.win = self.find_window()
+
+    def stderr(self):
+        return self.desk.log("Numira").strip()
+
+    def find_window(self):
+        try:
+            out = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Vantiso"], self.env, timeout=30)
+        except Failure:
+            raise Failure(f"no Numira window appeared within 30 s (program {self.state()})") from None
+        return out.split()[0]
+
+    def state(self):
+        rc = self.proc.poll()
+        return "still running" if rc is None else f"ended with status {rc}; its output:\n{self.stderr()}"
+
+    def wait_active(self):
+        def active():
+            out = run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], self.env, check=False)
+            m = re.search(r"window id # (0x[0-9a-f]+)", out)
+            return bool(m and int(m.group(1), 16) == int(self.win)), out.strip()
+
+        poll("the window never became active", active)
+
+    def geometry(self):
+        info = run(["xwininfo", "-id", self.win], self.env)
+        field = {k: int(v) for k, v in re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.M)}
+        ext = run(["xprop", "-id", self.win, "_NET_FRAME_EXTENTS"], self.env)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
+        if not m:
+            raise Failure(f"openbox gave the window no frame extents: {ext.strip()}")
+        left, right, top, bottom = map(int, m.groups())
+        return {"x": field["Absolute upper-left X"], "y": field["Absolute upper-left Y"],
+                "w": field["Width"], "h": field["Height"], "frame": (left, right, top, bottom)}
+
+    def exited(self, timeout):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+class Lesson:
+    """Plays the lesson on a started Numira and checks every answer the window gives."""
+
+    def __init__(self, app, screenshots):
+        self.app = app
+        self.env = app.env
+        self.shots_dir = screenshots
+        self.present = set(range(1, 101))
+        self.marked = set()
+        self.kept_warning = False
+        g = app.geometry()
+        self.origin = (g["x"], g["y"])
+        left, right, top, bottom = g["frame"]
+        self.frame = (-left, -top, g["w"] + left + right, g["h"] + top + bottom)
+
+    # -- the learner's hands -------------------------------------------------------------
+    def click_at(self, *points):
+        cmd = ["xdotool"]
+        for x, y in points:
+            cmd += ["mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1"]
+        run(cmd, self.env)
+
+    def move_to(self, x, y):
+        run(["xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y)], self.env)
+
+    def click_cells(self, cells):
+        if cells:
+            self.click_at(*(centre(cell_rect(n)) for n in cells))
+
+    # -- the learner's eyes --------------------------------------------------------------
+    def grab(self):
+        out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                             capture_output=True, timeout=15)
+        if out.returncode != 0:
+            raise Failure("import could not grab the screen: " + out.stderr.decode(errors="replace"))
+        return Shot(out.stdout, self.origin)
+
+    def keep(self, shot, name):
+        if self.shots_dir:
+            shot.save_png(os.path.join(self.shots_dir, name), self.frame)
+
+    def expected_state(self, n):
+        if n not in self.present:
+            return "gone"
+        return "marked" if n in self.marked else "plain"
+
+    def board_mismatches(self, shot, cells=range(1, 101)):
+        return [f"cell {n} is {shot.cell_state(n)}, expected {self.expected_state(n)}"
+                for n in cells if shot.cell_state(n) != self.expected_state(n)]
+
+    def wait_board(self, what, cells=range(1, 101)):
+        def probe():
+            shot = self.grab()
+            if self.warning_shown(shot):
+                raise Failure(f"{what}: a warning covers the board instead")
+            bad = self.board_mismatches(shot, cells)
+            return (not bad, shot if not bad else "; ".join(bad[:6]))
+
+        return poll(what, probe)
+
+    def warning_shown(self, shot):
+        return shot.count(BOARD, NAVY) >= 500 and self.button_hidden(shot, EXIT)
+
+    def hover_frame_on(self, shot, n):
+        x, y, w, h = cell_rect(n)
+        return shot.px(x - 1, y + h // 2) == RED and shot.px(x + w, y + h // 2) == RED
+
+    def settle_on(self, n):
+        """Moves onto cell n and waits for its hover frame: the clicks sent before are then handled."""
+        self.move_to(*centre(cell_rect(n)))
+        poll(f"no red hover frame drew itself around cell {n}",
+             lambda: (self.hover_frame_on(self.grab(), n), f"pixel at cell {n}'s left edge is not {hexc(RED)}"))
+
+    @staticmethod
+    def button_shown(shot, rect):
+        return shot.share(rect, GREEN) < 0.1
+
+    @staticmethod
+    def button_hidden(shot, rect):
+        return shot.share(rect, GREEN) > 0.9
+
+    # -- the steps -----------------------------------------------------------------------
+    def check_toggle(self):
+        """A click marks a number in aqua, a second click gives it back its blue."""
+        n = 50
+        self.click_cells([n])
+        self.marked.add(n)
+        shot = self.wait_board(f"clicking cell {n} did not mark it", [n])
+        if not self.button_shown(shot, NEXT):
+            raise Failure(f"the Next button did not appear after the first click ({shot.share(NEXT, GREEN):.0%} green)")
+        if shot.count(cell_rect(n), AQUA) == 0:
+            raise Failure(f"cell {n} shows no {hexc(AQUA)} pixel after being marked")
+        time.sleep(DOUBLE_CLICK_GAP)
+        self.click_cells([n])
+        self.marked.discard(n)
+        self.wait_board(f"a second click on cell {n} did not unmark it", [n])
+
+    def step_marks(self, step):
+        if "multiples of" in step:
+            p = step["multiples of"]
+            return [n for n in sorted(self.present) if n % p == 0 and n != p]
+        return list(step["marks"])
+
+    def mark(self, cells, what):
+        todo = [n for n in cells if n not in self.marked]
+        self.click_cells(todo)
+        self.marked.update(todo)
+        return self.wait_board(what)
+
+    def unmark(self, cells, what):
+        self.click_cells(cells)
+        self.marked.difference_update(cells)
+        return self.wait_board(what)
+
+    def press_next(self):
+        self.click_at(centre(NEXT))
+
+    def check_warning(self, step, before, slip):
+        """The warning covers the board and buttons, the hint box shows through, a click clears it."""
+
+        def covered():
+            shot = self.grab()
+            visible = [n for n in sorted(self.present)
+                       if shot.count(cell_rect(n), WHITE) or shot.count(cell_rect(n), BLUE)
+                       or shot.count(cell_rect(n), AQUA)]
+            navy = shot.count(BOARD, NAVY)
+            if visible:
+                return False, f"cells {visible[:8]} still show their bevel or number"
+            if navy < 500:
+                return False, f"only {navy} {hexc(NAVY)} message pixels over the board"
+            if not self.button_hidden(shot, EXIT):
+                return False, f"the Exit button still shows ({shot.share(EXIT, GREEN):.0%} green)"
+            return True, shot
+
+        shot = poll(f"step {step}: sending a board with {slip} brought up no warning over the board", covered)
+        white = shot.share(HINT_BOX, WHITE)
+        if white < 0.6:
+            raise Failure(f"step {step}: the hint box does not show through the warning "
+                          f"(only {white:.0%} of it is white)")
+        if not self.kept_warning:  # the first warning stands for all of them
+            self.keep(shot, "step-wrong.png")
+            self.kept_warning = True
+
+        self.click_at(QUIET_SPOT)
+
+        def cleared():
+            shot = self.grab()
+            if not self.button_shown(shot, EXIT):
+                return False, "the Exit button is still covered"
+            changed = [n for n in range(1, 101) if shot.raw(cell_rect(n)) != before.raw(cell_rect(n))]
+            if changed:
+                return False, f"the board is not as it was before Next, cells {changed[:10]} differ"
+            if not self.button_shown(shot, NEXT):
+                return False, "the Next button did not come back"
+            return True, shot
+
+        poll(f"step {step}: clicking the warning away", cleared)
+
+    def check_passed(self, step, title_before):
+        """A right board loses its marked numbers, leaving window green; the rest stay as they were."""
+        removed = sorted(self.marked)
+        self.present -= self.marked
+        self.marked.clear()
+        self.wait_board(f"step {step}: Next did not remove the marked numbers {removed}")
+
+        def moved_on():
+            s = self.grab()
+            if not self.button_hidden(s, NEXT):
+                return False, f"the Next button still shows ({s.share(NEXT, GREEN):.0%} of it green)"
+            if s.raw(TITLE) == title_before:
+                return False, "the step title did not change"
+            return True, s
+
+        return poll(f"step {step}: after a right board", moved_on)
+
+    def clicks_change_nothing(self, when, cells, settle):
+        """Clicks that must be ignored; the hover frame moving on proves they were handled."""
+        before = self.grab()
+        self.click_cells(cells)
+        self.settle_on(settle)
+        shot = self.grab()
+        bad = self.board_mismatches(shot)
+        if bad:
+            raise Failure(f"{when}: a click changed the board: " + "; ".join(bad[:6]))
+        if self.button_shown(shot, NEXT) != self.button_shown(before, NEXT):
+            raise Failure(f"{when}: a click that should be ignored changed the Next button")
+
+    def play(self):
+        start = self.grab()
+        start_title = start.raw(TITLE)
+        bad = self.board_mismatches(start)
+        if bad:
+            raise Failure("the board at the start is not 1 to 100 in blue: " + "; ".join(bad[:6]))
+        if not self.button_hidden(start, NEXT):
+            raise Failure("the Next button shows before any number was clicked")
+        if start.share(HINT_BOX, WHITE) < 0.9:
+            raise Failure("the hint box is not white at the start")
+
+        self.check_toggle()
+        title = start_title
+        for i, step in enumerate(LESSON, start=1):
+            marks = self.step_marks(step)
+            if step["wrong"]:
+                kind, n = step["wrong"]
+                slip = f"{n} left unmarked" if kind == "forget" else f"{n} marked too"
+                sent = [m for m in marks if m != n] if kind == "forget" else marks + [n]
+                before = self.mark(sent, f"step {i}: the board did not show the marks")
+                self.press_next()
+                self.check_warning(i, before, slip)
+                if kind == "forget":
+                    self.mark([n], f"step {i}: marking {n} after the warning failed")
+                else:
+                    time.sleep(DOUBLE_CLICK_GAP)
+                    self.unmark([n], f"step {i}: unmarking {n} after the warning failed")
+            shot = self.mark(marks, f"step {i}: the board did not show the marks")
+            self.keep(shot, f"step-{i}.png")
+            self.press_next()
+            shot = self.check_passed(i, title)
+            title = shot.raw(TITLE)
+            if i == 1:
+                self.clicks_change_nothing("step 2, clicking where 1 was", [1], settle=2)
+
+        if sorted(self.present) != PRIMES:
+            raise Failure(f"the numbers left are {sorted(self.present)}, not the primes below 100")
+        done = self.grab()
+        if done.raw(TITLE) == start_title:
+            raise Failure("the title still reads as at the start after the last step")
+        self.keep(done, "step-done.png")
+        self.clicks_change_nothing("after the last step", [2, 97, 4], settle=3)
+
+
+def check_placement(app):
+    app.wait_active()
+    caption = run(["xprop", "-id", app.win, "_NET_WM_NAME"], app.env)
+    if f'"{CAPTION}"' not in caption:
+        raise Failure(f"the caption is {caption.strip()!r}, not {CAPTION!r}")
+
+    def centred():
+        g = app.geometry()
+        left, right, top, bottom = g["frame"]
+        fw, fh = g["w"] + left + right, g["h"] + top + bottom
+        fx, fy = g["x"] - left, g["y"] - top
+        want = ((SCREEN_W - fw) // 2, (SCREEN_H - fh) // 2)
+        ok = abs(fx - want[0]) <= 1 and abs(fy - want[1]) <= 1
+        return ok, f"frame {fw}x{fh} at ({fx},{fy}), expected at {want} on a {SCREEN_W}x{SCREEN_H} screen"
+
+    poll("the window did not centre its frame on the screen", centred, timeout=5)
+    g = app.geometry()
+    if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H):
+        raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
+
+
+def close_with(app, how, action):
+    action()
+    rc = app.exited(20)
+    if rc is None:
+        raise Failure(f"the program was still running 20 s after {how}")
+    if rc != 0:
+        raise Failure(f"after {how} the program ended with status {rc}; its output:\n{app.stderr()}")
+
+
+def mode_lesson(binary, workdir):
+    desk = Desktop(workdir)
+    app = None
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        check_placement(app)
+        shots = os.environ.get("NUMIRA_SCREENSHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        lesson = Lesson(app, shots)
+        lesson.play()
+        close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
+    except Failure as e:
+        if app and app.proc.poll() is not None:
+            raise Failure(f"{e}\nNumira {app.state()}") from None
+        raise
+    finally:
+        desk.close()
+
+
+def mode_keyboard_exit(binary, workdir):
+    """The Exit button holds the focus at the start, so either key that presses a button quits."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        for key in ("Return", "space"):
+            app = Numira(desk, binary)
+            app.wait_active()
+            close_with(app, f"pressing {key} at the start", lambda: run(["xdotool", "key", key], desk.env))
+    finally:
+        desk.close()
+
+
+def mode_no_display(binary, workdir):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    try:
+        done = subprocess.run([binary], env=env, cwd=workdir, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        raise Failure("without a display the program was still running after 60 s") from None
+    err = done.stderr.decode(errors="replace")
+    lines = err.splitlines()
+    if done.returncode < 0:
+        raise Failure(f"without a display the program died of signal {-done.returncode}:\n{err}")
+    if done.returncode != 1:
+        raise Failure(f"without a display the program ended with status {done.returncode}, not 1:\n{err}")
+    if len(lines) != 1 or not lines[0].strip():
+        raise Failure(f"without a display the program wrote {len(lines)} lines to stderr, not one sentence:\n{err}")
+
+
+MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--mode", choices=sorted(MODES), default="lesson")
+    parser.add_argument("binary")
+    args = parser.parse_args()
+    binary = os.path.abspath(args.binary)
+    if not os.access(binary, os.X_OK):
+        print(f"FAIL: {binary} is not an executable program", file=sys.stderr)
+        return 2
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))  # so a killed run still cleans up
+    began = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="numira-e2e-") as workdir:
+        try:
+            MODES[args.mode](binary, workdir)
+        except Failure as e:
+            print(f"FAIL ({args.mode}): {e}", file=sys.stderr)
+            return 1
+    print(f"ok ({args.mode}, {time.monotonic() - began:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
