@@ -37,11 +37,11 @@ constexpr int MulDiv(int number, int numerator, int denominator) {
 class TFont {
  public:
   explicit TFont(PropertyHost& host)
-      : Name(host, Change::Look, "MS Sans Serif"),
-        Height(host, Change::Look, -11),
+      : Name(host, Change::TextSize, "MS Sans Serif"),
+        Height(host, Change::TextSize, -11),
         Color(host, Change::Look, clWindowText),
-        Style(host, Change::Look),
-        Charset(host, Change::Look, DEFAULT_CHARSET),
+        Style(host, Change::TextSize),
+        Charset(host, Change::TextSize, DEFAULT_CHARSET),
         Size(*this) {}
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;

@@ -6,10 +6,10 @@ namespace numira {
 
 TLabel::TLabel(TComponent* owner)
     : TGraphicControl(owner),
-      Alignment(*this, Change::Look, taLeftJustify),
+      Alignment(*this, Change::TextSize, taLeftJustify),
       Layout(*this, Change::Look, tlTop),
-      WordWrap(*this, Change::Look, false),
-      AutoSize(*this, Change::Look, true),
+      WordWrap(*this, Change::TextSize, false),
+      AutoSize(*this, Change::TextSize, true),
       Transparent(*this, Change::Look, false),
       ParentColor(*this, Change::Look, true) {
   Width.Store(65);
@@ -17,8 +17,8 @@ TLabel::TLabel(TComponent* owner)
 }
 
 void TLabel::Changed(Change what) {
-  // Only text and looks resize the label; bounds it is given explicitly are kept until then.
-  if (what == Change::Text || what == Change::Look) AdjustBounds();
+  // Only what changes the text's size resizes the label; bounds given explicitly are kept until then.
+  if (what == Change::Text || what == Change::TextSize) AdjustBounds();
 }
 
 void TLabel::AdjustBounds() {

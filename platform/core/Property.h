@@ -9,7 +9,8 @@ enum class Change {
   Bounds,      // moved or resized
   Visibility,  // shown or hidden
   Text,        // caption
-  Look,        // colours, pen, brush, font, bevel: repaint in place
+  Look,        // colours, pen, brush, bevel: repaint in place
+  TextSize,    // face, height, style, wrapping: text may take another size, then repaint
   Order,       // stacking among siblings
   Focus,       // tab stop or tab order
   Frame,       // window decorations: caption bar, border, icons

@@ -140,6 +140,7 @@ void FormPresenter::ControlChanged(TControl& control, Change what) {
       break;
     case Change::Text:
     case Change::Look:
+    case Change::TextSize:
       if (&control == &form_) {
         window_->setWindowTitle(QString::fromStdString(form_.Caption));
         window_->update();
