@@ -518,6 +518,10 @@ def check_placement(app):
     g = app.geometry()
     if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H):
         raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
+    hints = run(["xprop", "-id", app.win, "WM_NORMAL_HINTS"], app.env)
+    for bound in ("minimum", "maximum"):
+        if f"program specified {bound} size: {CLIENT_W} by {CLIENT_H}" not in hints:
+            raise Failure(f"the window does not fix its size to {CLIENT_W}x{CLIENT_H} ({bound}):\n{hints.strip()}")
 
 
 def close_with(app, how, action):
@@ -551,11 +555,11 @@ def mode_lesson(binary, workdir):
 
 
 def mode_keyboard_exit(binary, workdir):
-    """The Exit button holds the focus at the start, so either key that presses a button quits."""
+    """Quitting without the mouse: Exit holds the focus at the start, and the window manager's close."""
     desk = Desktop(workdir)
     try:
         desk.start()
-        for key in ("Return", "space"):
+        for key in ("Return", "space", "alt+F4"):
             app = Numira(desk, binary)
             app.wait_active()
             close_with(app, f"pressing {key} at the start", lambda: run(["xdotool", "key", key], desk.env))
