@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "FontMapping.h"
 #include "Image.h"
@@ -48,6 +51,23 @@ void PaintLabel(QPainter& p, const TLabel& label) {
   p.drawText(r, TextFlags(label.Alignment, label.Layout, label.WordWrap), QString::fromStdString(label.Caption));
 }
 
+// The build stores a see-through picture beside the original as "<name>.keyed": premultiplied
+// pixels with the see-through colour already out, used in place without decoding or copying.
+QImage PreparedPicture(const std::string& resource) {
+  const QResource prepared(QString::fromStdString(resource) + QStringLiteral(".keyed"));
+  constexpr qint64 kHeader = 16;
+  if (!prepared.isValid() || prepared.compressionAlgorithm() != QResource::NoCompression ||
+      prepared.size() < kHeader || std::memcmp(prepared.data(), "NUMIRAPX", 8) != 0) {
+    return {};
+  }
+  std::uint32_t size[2];
+  std::memcpy(size, prepared.data() + 8, sizeof size);
+  const auto w = static_cast<int>(size[0]);
+  const auto h = static_cast<int>(size[1]);
+  if (prepared.size() != kHeader + static_cast<qint64>(w) * h * 4) return {};
+  return QImage(prepared.data() + kHeader, w, h, w * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 // The picture scaled once per size and density, its see-through colour already taken out.
 QPixmap ScaledPicture(const TImage& image, const QSize& size, qreal dpr) {
   static QHash<QString, QPixmap> cache;
@@ -59,9 +79,10 @@ QPixmap ScaledPicture(const TImage& image, const QSize& size, qreal dpr) {
                           .arg(dpr)
                           .arg(image.Transparent ? 1 : 0);
   if (auto it = cache.constFind(key); it != cache.cend()) return *it;
-  QImage source(QString::fromStdString(picture.resource));
+  QImage source = image.Transparent ? PreparedPicture(picture.resource) : QImage();
+  if (source.isNull()) source = QImage(QString::fromStdString(picture.resource));
   if (source.isNull()) return {};
-  if (image.Transparent) {
+  if (image.Transparent && source.format() != QImage::Format_ARGB32_Premultiplied) {
     source = source.convertToFormat(QImage::Format_ARGB32);
     const QRgb clear = source.pixel(0, source.height() - 1);
     for (int y = 0; y < source.height(); ++y) {
