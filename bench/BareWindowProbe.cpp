@@ -8,9 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <sys/resource.h>
-
-#include <cstdio>
+#include "ProbeReport.h"
 
 namespace {
 
@@ -50,10 +48,6 @@ int main(int argc, char* argv[]) {
     window.show();
     QApplication::exec();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::printf("cpu_seconds %.4f peak_rss_kib %ld\n", cpu, usage.ru_maxrss);
+  ReportProcessCost();
   return 0;
 }

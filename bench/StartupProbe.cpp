@@ -5,9 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sys/resource.h>
-
-#include <cstdio>
+#include "ProbeReport.h"
 
 #include "Application.h"
 #include "QtApplicationBackend.h"
@@ -43,10 +41,6 @@ int main(int argc, char* argv[]) {
     Application->CreateForm(Form1);
     Application->Run();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::printf("cpu_seconds %.4f peak_rss_kib %ld\n", cpu, usage.ru_maxrss);
+  ReportProcessCost();
   return 0;
 }

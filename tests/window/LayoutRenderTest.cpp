@@ -8,12 +8,6 @@
 namespace numira::testing {
 namespace {
 
-const QRgb kGreen = qRgb(128, 255, 128);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-
 std::string Hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
 
 bool AnyPixelOtherThan(const QImage& image, const QRect& area, QRgb colour) {

@@ -11,13 +11,6 @@
 namespace numira::testing {
 namespace {
 
-const QRgb kGreen = qRgb(128, 255, 128);
-const QRgb kAqua = qRgb(0, 255, 255);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kNavy = qRgb(0, 0, 128);
-
 // Text is antialiased: count the pixels close to a colour, not only the exact ones.
 int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
   int n = 0;
@@ -146,14 +139,7 @@ TEST_F(Activation, ComingBackFromAnotherWindowOfTheProgramBuildsNoSecondBoard) {
   HoverCell(4);
   form_->Left = 3;
   const int before = form_->ComponentCount();
-  QWidget other;
-  other.resize(100, 100);
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  Window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
-  Settle();
+  ReactivateFromAnotherWindow();
   EXPECT_EQ(form_->ComponentCount(), before);
   EXPECT_EQ(Cell(4)->Font.Color, clAqua);
   EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{0, 0, 1, 1})) << "the frame is parked again";

@@ -152,14 +152,7 @@ class Learner : public WindowTest {
         model.Click(kNextRect.center());
         break;
       case Act::Reactivate: {
-        QWidget other;
-        other.resize(50, 50);
-        other.show();
-        other.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-        Window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
-        Settle();
+        ReactivateFromAnotherWindow();
         model.frame = {0, 0, 1, 1};
         model.overlayShown = false;
         break;

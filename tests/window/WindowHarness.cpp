@@ -82,6 +82,17 @@ void WindowTest::ClickNext() {
   Settle();
 }
 
+void WindowTest::ReactivateFromAnotherWindow() {
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+  Window()->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
+  Settle();
+}
+
 void WindowTest::MarkByClicking(const std::set<int>& numbers) {
   for (int n : numbers) {
     if (Cell(n)->Font.Color != clAqua) ClickCell(n);

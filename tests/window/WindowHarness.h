@@ -14,6 +14,14 @@
 
 namespace numira::testing {
 
+inline const QRgb kGreen = qRgb(128, 255, 128);  // the window
+inline const QRgb kBlue = qRgb(0, 0, 255);
+inline const QRgb kAqua = qRgb(0, 255, 255);
+inline const QRgb kRed = qRgb(255, 0, 0);
+inline const QRgb kNavy = qRgb(0, 0, 128);
+inline const QRgb kBlack = qRgb(0, 0, 0);
+inline const QRgb kWhite = qRgb(255, 255, 255);
+
 // The lesson window shown on the offscreen platform, active, with its board built. Everything a
 // person does goes in as Qt input events.
 class WindowTest : public ::testing::Test {
@@ -32,6 +40,8 @@ class WindowTest : public ::testing::Test {
   void DoubleClickCell(int n);
   void ClickAt(QPoint clientPoint);
   void ClickNext();
+  // Another window of this program takes the focus, then the lesson window gets it back.
+  void ReactivateFromAnotherWindow();
   // Marks exactly these numbers by clicking cells that are not marked yet.
   void MarkByClicking(const std::set<int>& numbers);
   // Lets queued repaints and deferred deletions run.
