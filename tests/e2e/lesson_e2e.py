@@ -10,6 +10,7 @@ is a real X event sent by xdotool; every check is made on pixels grabbed with Im
 """
 
 import argparse
+import ctypes
 import os
 import re
 import select
@@ -152,6 +153,11 @@ class Shot:
             f.write(chunk(b"IEND", b""))
 
 
+def die_with_parent():
+    """Run in each child: even a SIGKILLed test (a CTest timeout) then leaves no display behind."""
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def hexc(colour):
     return "#%02X%02X%02X" % colour
 
@@ -166,7 +172,8 @@ class Desktop:
 
     def spawn(self, name, cmd, env=None, **kw):
         log = open(os.path.join(self.workdir, name + ".log"), "wb")
-        p = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, **kw)
+        p = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=die_with_parent, **kw)
         log.close()
         self.procs.append((name, p))
         return p
