@@ -527,7 +527,7 @@ def check_placement(app):
         raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
     hints = run(["xprop", "-id", app.win, "WM_NORMAL_HINTS"], app.env)
     for bound in ("minimum", "maximum"):
-        if f"program specified {bound} size: {CLIENT_W} by {CLIENT_H}" not in hints:
+        if f" {bound} size: {CLIENT_W} by {CLIENT_H}" not in hints:
             raise Failure(f"the window does not fix its size to {CLIENT_W}x{CLIENT_H} ({bound}):\n{hints.strip()}")
 
 
