@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "LessonAccessibility.h"
 #include "QtApplicationBackend.h"
 #include "ufNumira.h"
 
@@ -6,6 +7,7 @@ using namespace numira;
 
 int main(int argc, char* argv[]) {
   qt::QtPlatform platform(argc, argv);
+  qt::SetAccessibleDescriber(DescribeLessonControl);
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

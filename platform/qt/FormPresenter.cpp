@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Accessibility.h"
 #include "Button.h"
 #include "ButtonWidget.h"
 #include "ControlPainter.h"
@@ -96,6 +97,7 @@ void FormPresenter::ControlInserted(TControl& control) {
 }
 
 void FormPresenter::ControlRemoved(TControl& control) {
+  AccessibleControlRemoved(*this, control);
   dirty_.erase(&control);
   if (const auto it = painted_.find(&control); it != painted_.end()) {
     if (QWidget* parent = WidgetFor(*static_cast<TWinControl*>(control.Parent))) {
@@ -127,6 +129,7 @@ void FormPresenter::ControlRemoved(TControl& control) {
 void FormPresenter::ControlChanged(TControl& control, Change what) {
   if (!control.IsWindowed()) {
     if (painted_.contains(&control)) MarkGraphicDirty(control);
+    AccessibleControlChanged(*this, control, what);
     return;
   }
   QWidget* peer = WidgetFor(control);
@@ -161,6 +164,7 @@ void FormPresenter::ControlChanged(TControl& control, Change what) {
       ApplyFrame();
       break;
   }
+  AccessibleControlChanged(*this, control, what);
 }
 
 void FormPresenter::ApplyBounds(TControl& control) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Accessibility.h"
 #include "FontMapping.h"
 #include "Form.h"
 #include "FormPresenter.h"
@@ -57,6 +58,7 @@ void QtApplicationBackend::Initialize() {
   QApplication::setApplicationVersion(QStringLiteral(NUMIRA_VERSION));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/numira/numira.ico")));
   QGuiApplication::setDesktopFileName(QStringLiteral("numira"));
+  InstallAccessibility();
   InstallTextMeasurer(&measurer_);
   Screen->SetSource(this);
 }

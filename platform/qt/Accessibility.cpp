@@ -1,0 +1,329 @@
+#include "Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "FormPresenter.h"
+#include "Label.h"
+#include "SurfaceWidget.h"
+
+namespace numira::qt {
+namespace {
+
+using Kind = AccessibleTraits::Kind;
+
+AccessibleDescriber& Describer() {
+  static AccessibleDescriber describe;
+  return describe;
+}
+
+AccessibleTraits Describe(const TControl& control) {
+  return Describer() ? Describer()(control) : AccessibleTraits{};
+}
+
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsChildOf(const TWinControl& parent, const TControl* child) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    if (parent.Controls(i) == child) return true;
+  }
+  return false;
+}
+
+// The painted controls a screen reader should read, in reading order; shapes and pictures are
+// decoration.
+std::vector<TLabel*> TextChildren(const TWinControl& parent) {
+  std::vector<TLabel*> labels;
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    if (auto* label = dynamic_cast<TLabel*>(parent.Controls(i))) labels.push_back(label);
+  }
+  std::stable_sort(labels.begin(), labels.end(), [](const TLabel* a, const TLabel* b) {
+    return std::pair<int, int>(a->Top, a->Left) < std::pair<int, int>(b->Top, b->Left);
+  });
+  return labels;
+}
+
+// A label painted on a surface. It has no widget, so it answers from the control, and only while
+// the control is still on that surface: the interface may outlive both.
+class TextAccessible final : public QAccessibleInterface {
+ public:
+  TextAccessible(SurfaceWidget* surface, const TControl* label) : surface_(surface), label_(label) {}
+
+  const TControl* Label() const {
+    if (surface_ == nullptr || surface_->Control() == nullptr) return nullptr;
+    return IsChildOf(*surface_->Control(), label_) ? label_ : nullptr;
+  }
+  SurfaceWidget* Surface() const { return surface_; }
+
+  bool isValid() const override { return Label() != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return surface_ != nullptr ? surface_->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return surface_ != nullptr ? QAccessible::queryAccessibleInterface(surface_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    const TControl* label = Label();
+    return label != nullptr && t == QAccessible::Name ? ToQString(label->Caption) : QString();
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+
+  QRect rect() const override {
+    const TControl* label = Label();
+    if (label == nullptr || !Showing(*label)) return {};
+    return {surface_->mapToGlobal(QPoint(label->Left, label->Top)), QSize(label->Width, label->Height)};
+  }
+
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const TControl* label = Label();
+    state.invisible = label == nullptr || !Showing(*label);
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  bool Showing(const TControl& label) const { return label.Visible && surface_->isVisible(); }
+
+  QPointer<SurfaceWidget> surface_;
+  const TControl* label_;
+};
+
+// The form or a panel: a widget Qt knows, but one whose meaning, name and clicks live in the
+// control it shows. Its children are its child widgets, then its labels.
+class SurfaceAccessible final : public QAccessibleWidget {
+ public:
+  explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface) {
+    if (const TWinControl* control = Control()) lastChecked_ = Describe(*control).checked;
+  }
+  ~SurfaceAccessible() override {
+    for (const auto& [label, id] : texts_) {
+      if (QAccessible::accessibleInterface(id) != nullptr) QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+  SurfaceAccessible(const SurfaceAccessible&) = delete;
+  SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
+
+  TWinControl* Control() const { return static_cast<SurfaceWidget*>(widget())->Control(); }
+
+  QAccessible::Role role() const override {
+    const TWinControl* control = Control();
+    if (widget()->isWindow()) return QAccessible::Window;
+    if (control == nullptr) return QAccessible::Client;
+    switch (Describe(*control).kind) {
+      case Kind::CheckBox:
+        return QAccessible::CheckBox;
+      case Kind::Alert:
+        return QAccessible::AlertMessage;
+      case Kind::Plain:
+        break;
+    }
+    return control->OnClick ? QAccessible::Button : QAccessible::Pane;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    const TWinControl* control = Control();
+    if (t != QAccessible::Name || control == nullptr || widget()->isWindow())
+      return QAccessibleWidget::text(t);
+    QString name = ToQString(control->Caption);
+    // A warning says what its labels say.
+    if (name.isEmpty() && Describe(*control).kind == Kind::Alert) {
+      QStringList lines;
+      for (const TLabel* label : TextChildren(*control)) {
+        if (label->Visible && !label->Caption.Value().empty()) lines << ToQString(label->Caption);
+      }
+      name = lines.join(QLatin1Char(' '));
+    }
+    return name;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const TWinControl* control = Control()) {
+      const AccessibleTraits traits = Describe(*control);
+      if (traits.kind == Kind::CheckBox) {
+        state.checkable = true;
+        state.checked = traits.checked;
+      }
+    }
+    return state;
+  }
+
+  int childCount() const override {
+    const TWinControl* control = Control();
+    return QAccessibleWidget::childCount() +
+           (control != nullptr ? static_cast<int>(TextChildren(*control).size()) : 0);
+  }
+
+  QAccessibleInterface* child(int index) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets) return QAccessibleWidget::child(index);
+    const TWinControl* control = Control();
+    if (control == nullptr) return nullptr;
+    const std::vector<TLabel*> labels = TextChildren(*control);
+    const auto at = static_cast<std::size_t>(index - widgets);
+    return at < labels.size() ? TextFor(*labels[at], true) : nullptr;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    if (child->object() != nullptr) return QAccessibleWidget::indexOfChild(child);
+    const TWinControl* control = Control();
+    const auto* text = dynamic_cast<const TextAccessible*>(child);
+    if (control == nullptr || text == nullptr || text->Surface() != widget()) return -1;
+    const std::vector<TLabel*> labels = TextChildren(*control);
+    const auto it = std::find(labels.begin(), labels.end(), text->Label());
+    return it != labels.end() ? QAccessibleWidget::childCount() + static_cast<int>(it - labels.begin()) : -1;
+  }
+
+  // A click's worth of action for anything that answers clicks.
+  QStringList actionNames() const override {
+    QStringList names;
+    const TWinControl* control = Control();
+    if (control != nullptr && control->OnClick && widget()->isVisible() && widget()->isEnabled()) {
+      if (role() == QAccessible::CheckBox) names << toggleAction();
+      names << pressAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& name) override {
+    TWinControl* control = Control();
+    if ((name == pressAction() || name == toggleAction()) && actionNames().contains(name)) {
+      control->Click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+  // The label's interface, made and registered on first need unless `create` is false.
+  TextAccessible* TextFor(const TControl& label, bool create) const {
+    if (const auto it = texts_.find(&label); it != texts_.end()) {
+      if (QAccessibleInterface* known = QAccessible::accessibleInterface(it->second)) {
+        return static_cast<TextAccessible*>(known);
+      }
+      texts_.erase(it);  // Qt let it go when it tore its accessibility down
+    }
+    if (!create) return nullptr;
+    auto* text = new TextAccessible(static_cast<SurfaceWidget*>(widget()), &label);
+    texts_[&label] = QAccessible::registerAccessibleInterface(text);
+    return text;
+  }
+
+  void ForgetText(const TControl& label) {
+    const auto it = texts_.find(&label);
+    if (it == texts_.end()) return;
+    const QAccessible::Id id = it->second;
+    texts_.erase(it);
+    if (QAccessibleInterface* text = QAccessible::accessibleInterface(id)) {
+      QAccessibleEvent gone(text, QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+
+  // Reports a change of mark once, however many looks change with it.
+  void CheckedMayHaveChanged() {
+    const TWinControl* control = Control();
+    if (control == nullptr) return;
+    const AccessibleTraits traits = Describe(*control);
+    if (traits.kind != Kind::CheckBox || traits.checked == lastChecked_) return;
+    lastChecked_ = traits.checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+
+ private:
+  mutable std::unordered_map<const TControl*, QAccessible::Id> texts_;
+  bool lastChecked_ = false;
+};
+
+QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
+  if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return new SurfaceAccessible(surface);
+  return nullptr;
+}
+
+SurfaceAccessible* SurfaceFor(const FormPresenter& presenter, const TControl* control) {
+  if (control == nullptr) return nullptr;
+  QWidget* peer = presenter.WidgetFor(*control);
+  return peer != nullptr ? dynamic_cast<SurfaceAccessible*>(QAccessible::queryAccessibleInterface(peer))
+                         : nullptr;
+}
+
+void Send(QAccessibleInterface* iface, QAccessible::Event type) {
+  QAccessibleEvent event(iface, type);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+void SetAccessibleDescriber(AccessibleDescriber describe) { Describer() = std::move(describe); }
+
+void InstallAccessibility() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(Factory);
+}
+
+void AccessibleControlChanged(const FormPresenter& presenter, TControl& control, Change what) {
+  // Nobody listens: asking for interfaces would only build them.
+  if (!QAccessible::isActive()) return;
+  if (control.IsWindowed()) {
+    SurfaceAccessible* surface = SurfaceFor(presenter, &control);
+    if (surface == nullptr || surface->object() == presenter.Window()) return;
+    if (what == Change::Text) Send(surface, QAccessible::NameChanged);
+    if (what == Change::Look) surface->CheckedMayHaveChanged();
+    if (what == Change::Visibility && control.Showing() && surface->role() == QAccessible::AlertMessage) {
+      Send(surface, QAccessible::Alert);
+    }
+    return;
+  }
+  SurfaceAccessible* parent = SurfaceFor(presenter, control.Parent);
+  TextAccessible* text = parent != nullptr ? parent->TextFor(control, false) : nullptr;
+  if (what == Change::Text || what == Change::Visibility) {
+    if (parent != nullptr && parent->role() == QAccessible::AlertMessage)
+      Send(parent, QAccessible::NameChanged);
+  }
+  if (text == nullptr) return;
+  switch (what) {
+    case Change::Text:
+      Send(text, QAccessible::NameChanged);
+      break;
+    case Change::Visibility:
+      Send(text, control.Visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+      break;
+    case Change::Bounds:
+      Send(text, QAccessible::LocationChanged);
+      break;
+    default:
+      break;
+  }
+}
+
+void AccessibleControlRemoved(const FormPresenter& presenter, TControl& control) {
+  // A windowed control's widget goes, and Qt reports that; a label's interface stays harmless
+  // without its label, so only a listener needs telling.
+  if (control.IsWindowed() || !QAccessible::isActive()) return;
+  if (SurfaceAccessible* parent = SurfaceFor(presenter, control.Parent)) parent->ForgetText(control);
+}
+
+}  // namespace numira::qt

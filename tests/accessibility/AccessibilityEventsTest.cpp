@@ -1,0 +1,216 @@
+// What the window tells a screen reader as the learner works, heard inside the program: the
+// alert in particular never reaches AT-SPI as an event of its own, only on platforms that announce
+// alerts. Runs on a real display with Qt's accessibility switched on (see session.py).
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QByteArray>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Accessibility.h"
+#include "Application.h"
+#include "LessonAccessibility.h"
+#include "QtApplicationBackend.h"
+#include "Steps.h"
+#include "WindowHarness.h"
+
+namespace numira::testing {
+namespace {
+
+struct Heard {
+  QAccessible::Event type;
+  QObject* object;
+  QAccessible::Role role;
+  std::string name;
+  bool checked;
+  bool checkChanged;
+};
+
+std::vector<Heard>& Log() {
+  static std::vector<Heard> log;
+  return log;
+}
+
+// Takes the event the way a bridge does: what the interface says at the moment it is sent.
+void Record(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  if (iface == nullptr || !iface->isValid()) return;
+  const bool checkChanged = event->type() == QAccessible::StateChanged &&
+                            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked;
+  Log().push_back({event->type(), iface->object(), iface->role(),
+                   iface->text(QAccessible::Name).toStdString(), static_cast<bool>(iface->state().checked),
+                   checkChanged});
+}
+
+class AccessibleWindow : public WindowTest {
+ protected:
+  AccessibleWindow() {
+    Settle();
+    Log().clear();
+  }
+
+  QAccessibleInterface* Root() const { return QAccessible::queryAccessibleInterface(Window()); }
+  QAccessibleInterface* Of(const TControl& control) const {
+    return QAccessible::queryAccessibleInterface(Widget(control));
+  }
+
+  // A screen reader reads the whole window before it follows changes.
+  std::vector<QAccessibleInterface*> ReadTree() const {
+    std::vector<QAccessibleInterface*> all;
+    std::vector<QAccessibleInterface*> todo{Root()};
+    while (!todo.empty()) {
+      QAccessibleInterface* at = todo.back();
+      todo.pop_back();
+      all.push_back(at);
+      for (int i = 0; i < at->childCount(); ++i) todo.push_back(at->child(i));
+    }
+    return all;
+  }
+
+  QAccessibleInterface* TextNamed(const std::string& name) const {
+    for (QAccessibleInterface* i : ReadTree()) {
+      if (i->role() == QAccessible::StaticText && i->text(QAccessible::Name).toStdString() == name) return i;
+    }
+    return nullptr;
+  }
+
+  static std::vector<Heard> HeardOf(QAccessible::Event type) {
+    std::vector<Heard> out;
+    for (const Heard& h : Log()) {
+      if (h.type == type) out.push_back(h);
+    }
+    return out;
+  }
+};
+
+TEST_F(AccessibleWindow, AMouseClickOnACellIsHeardOnceAsThatCellsCheckChange) {
+  ReadTree();
+  for (const bool marked : {true, false}) {
+    Log().clear();
+    ClickCell(7);
+    std::vector<Heard> changes;
+    for (const Heard& h : HeardOf(QAccessible::StateChanged)) {
+      if (h.checkChanged) changes.push_back(h);
+    }
+    ASSERT_EQ(changes.size(), 1u) << "marked " << marked;
+    EXPECT_EQ(changes[0].object, Widget(*Cell(7)));
+    EXPECT_EQ(changes[0].role, QAccessible::CheckBox);
+    EXPECT_EQ(changes[0].name, "7");
+    EXPECT_EQ(changes[0].checked, marked);
+  }
+}
+
+TEST_F(AccessibleWindow, AWrongBoardAlertsEveryTimeWithTheWarningAlreadyWritten) {
+  ReadTree();
+  ClickCell(1);
+  ClickCell(2);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    ClickNext();
+    const std::vector<Heard> alerts = HeardOf(QAccessible::Alert);
+    ASSERT_EQ(alerts.size(), static_cast<std::size_t>(attempt));
+    EXPECT_EQ(alerts.back().object, Widget(*form_->paneWarning));
+    EXPECT_EQ(alerts.back().role, QAccessible::AlertMessage);
+    EXPECT_EQ(alerts.back().name, lesson::ErrorMessage(0));
+    ClickAt(QPoint(200, 200));
+    ASSERT_FALSE(form_->paneWarning->Visible);
+    EXPECT_TRUE(Of(*form_->paneWarning)->state().invisible);
+  }
+  EXPECT_EQ(HeardOf(QAccessible::Alert).size(), 2u) << "putting the warning away is no alert";
+}
+
+TEST_F(AccessibleWindow, APassedStepRenamesTitleAndHintAndTheTreeLosesTheRemovedCell) {
+  ReadTree();
+  ClickCell(1);
+  Log().clear();
+  ClickNext();
+  std::vector<std::string> renamed;
+  for (const Heard& h : HeardOf(QAccessible::NameChanged)) {
+    if (h.role == QAccessible::StaticText) renamed.push_back(h.name);
+  }
+  const lesson::Step& second = *lesson::FindStep(2);
+  EXPECT_NE(std::find(renamed.begin(), renamed.end(), std::string(second.title)), renamed.end());
+  EXPECT_NE(std::find(renamed.begin(), renamed.end(), std::string(second.hint)), renamed.end());
+
+  QAccessibleInterface* root = Root();
+  int cells = 0;
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* child = root->child(i);
+    ASSERT_NE(child, nullptr) << i;
+    // A bridge finds an object's place through its parent; the two walks must agree.
+    EXPECT_EQ(root->indexOfChild(child), i) << child->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(child->parent(), root);
+    if (child->role() == QAccessible::CheckBox) {
+      ++cells;
+      EXPECT_NE(child->text(QAccessible::Name), QStringLiteral("1"));
+    }
+  }
+  EXPECT_EQ(cells, 99);
+}
+
+TEST_F(AccessibleWindow, TheLabelsReadAsTextWhereTheyArePainted) {
+  for (const TLabel* label : {form_->Steps, form_->StepHints, form_->Label2}) {
+    QAccessibleInterface* text = TextNamed(label->Caption);
+    ASSERT_NE(text, nullptr) << label->Name;
+    EXPECT_EQ(text->rect(), QRect(Window()->mapToGlobal(QPoint(label->Left, label->Top)),
+                                  QSize(label->Width, label->Height)))
+        << label->Name;
+    EXPECT_EQ(Root()->childAt(text->rect().center().x(), text->rect().center().y()), text) << label->Name;
+  }
+}
+
+// The interface of a painted label can outlive the label and its window; then it must say it is
+// gone rather than read freed controls.
+TEST_F(AccessibleWindow, ALabelsInterfaceOutlivesItsLabelAndItsWindowSafely) {
+  QAccessibleInterface* brand = TextNamed("Numira");
+  ASSERT_NE(brand, nullptr);
+  const QAccessible::Id brandId = QAccessible::uniqueId(brand);
+  form_->Label2->Parent = nullptr;
+  EXPECT_EQ(QAccessible::accessibleInterface(brandId), nullptr);
+  EXPECT_EQ(TextNamed("Numira"), nullptr);
+  form_->Label2->Parent = form_;
+  ASSERT_NE(TextNamed("Numira"), nullptr) << "back on the form, read again";
+
+  const QAccessible::Id titleId = QAccessible::uniqueId(TextNamed(form_->Steps->Caption));
+  presenter_.reset();
+  QAccessibleInterface* title = QAccessible::accessibleInterface(titleId);
+  EXPECT_TRUE(title == nullptr || !title->isValid());
+}
+
+TEST_F(AccessibleWindow, OnceTheLessonIsOverTheRemainingNumbersOfferNothingToPress) {
+  for (const int key : {0, 2, 3, 5, 7}) {
+    MarkByClicking(RightMarks(key, Numbers()));
+    ClickNext();
+    ASSERT_FALSE(form_->paneWarning->Visible) << key;
+  }
+  ASSERT_EQ(Numbers().size(), 25u);
+  for (const int n : Numbers()) {
+    QAccessibleInterface* cell = Of(*Cell(n));
+    EXPECT_TRUE(cell->actionInterface()->actionNames().isEmpty()) << n;
+    EXPECT_FALSE(cell->state().checked) << n;
+  }
+}
+
+}  // namespace
+}  // namespace numira::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // Switched on as a screen reader would switch it on, without one running.
+  qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", QByteArrayLiteral("1"));
+  numira::qt::QtPlatform platform(argc, argv);
+  numira::qt::SetAccessibleDescriber(numira::DescribeLessonControl);
+  numira::Application->Initialize();
+  if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000)) {
+    std::fprintf(stderr, "Qt's accessibility did not switch on: is there a session bus with at-spi2-core?\n");
+    return 1;
+  }
+  QAccessible::installUpdateHandler(numira::testing::Record);
+  return RUN_ALL_TESTS();
+}
