@@ -6,7 +6,7 @@ this script's status.
 usage: session.py -- COMMAND [ARG...]
 
 Everything started here, down to the daemons the buses fork, is reaped here and ended when the
-command is done.
+command is done, or when this script is killed.
 """
 
 import ctypes
@@ -100,7 +100,13 @@ def start_display():
     raise Failure("openbox did not take the display")
 
 
-def main(command):
+def keep(command, parent):
+    """Starts and ends everything; dies, and ends it all, with the process that ran the test."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    if os.getppid() != parent:
+        return 1
     try:
         become_subreaper()
         env = start_display()
@@ -112,6 +118,22 @@ def main(command):
         return 1
     finally:
         end_everything()
+
+
+def main(command):
+    # A test that times out is killed outright; the keeper hears of it and cleans up.
+    parent = os.getpid()
+    keeper = os.fork()
+    if keeper == 0:
+        status = 1
+        try:
+            status = keep(command, parent)
+        finally:
+            sys.stdout.flush()
+            os._exit(status)
+    _, status = os.waitpid(keeper, 0)
+    code = os.waitstatus_to_exitcode(status)
+    return code if code >= 0 else 1
 
 
 if __name__ == "__main__":
