@@ -17,8 +17,9 @@ class FirstBoardFrame : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Paint && widget != nullptr && widget->objectName() == QLatin1String("Form1") &&
-        numira::Form1 != nullptr && numira::Form1->Tag == 1 && !done_) {
+    if (event->type() == QEvent::Paint && widget != nullptr &&
+        widget->objectName() == QLatin1String("Form1") && numira::Form1 != nullptr &&
+        numira::Form1->Tag == 1 && !done_) {
       done_ = true;
       QTimer::singleShot(0, [] { numira::Form1->Close(); });
     }

@@ -19,8 +19,8 @@ inline constexpr TColor kMarked = clAqua;
 
 // Where cell n sits: rows of ten in reading order.
 constexpr TBounds CellPlace(int n) {
-  return {(n - 1) % kBoardColumns * kCellPitch + kBoardMargin, (n - 1) / kBoardColumns * kCellPitch + kBoardMargin,
-          kCellSize, kCellSize};
+  return {(n - 1) % kBoardColumns * kCellPitch + kBoardMargin,
+          (n - 1) / kBoardColumns * kCellPitch + kBoardMargin, kCellSize, kCellSize};
 }
 
 struct CellEvents {

@@ -19,10 +19,12 @@ TEST_F(Window, DesignedControlsSitWhereTheLayoutPutsThem) {
     TBounds bounds;
   };
   const Case cases[] = {
-      {form.imgLogo, {565, 354, 67, 81}},  {form.boxSelect, {448, 280, 65, 65}}, {form.Shape1, {416, 23, 217, 249}},
-      {form.Shape2, {4, 412, 405, 1}},     {form.Shape6, {0, 0, 640, 1}},        {form.Shape3, {0, 435, 640, 1}},
-      {form.Shape4, {0, 1, 1, 434}},       {form.Shape5, {639, 1, 1, 434}},      {form.btnNext, {416, 278, 130, 82}},
-      {form.paneWarning, {24, 88, 369, 241}}, {form.btnExit, {472, 400, 75, 33}},
+      {form.imgLogo, {565, 354, 67, 81}},  {form.boxSelect, {448, 280, 65, 65}},
+      {form.Shape1, {416, 23, 217, 249}},  {form.Shape2, {4, 412, 405, 1}},
+      {form.Shape6, {0, 0, 640, 1}},       {form.Shape3, {0, 435, 640, 1}},
+      {form.Shape4, {0, 1, 1, 434}},       {form.Shape5, {639, 1, 1, 434}},
+      {form.btnNext, {416, 278, 130, 82}}, {form.paneWarning, {24, 88, 369, 241}},
+      {form.btnExit, {472, 400, 75, 33}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.control->BoundsRect(), c.bounds) << c.control->Name;
   EXPECT_EQ(form.Label2->Left + form.Label2->Width, 622);
@@ -73,8 +75,8 @@ TEST_F(Window, CentringOnASmallDesktopTruncatesTowardZero) {
   Screen->SetSource(&tiny);
   form.Activate();
   Screen->SetSource(nullptr);
-  EXPECT_EQ(form.Left, -20);   // (600 - 640) / 2
-  EXPECT_EQ(form.Top, -17);    // (401 - 436) / 2 = -17.5
+  EXPECT_EQ(form.Left, -20);  // (600 - 640) / 2
+  EXPECT_EQ(form.Top, -17);   // (401 - 436) / 2 = -17.5
 }
 
 TEST(ApplicationObject, CreateFormMakesTheFirstFormTheMainForm) {

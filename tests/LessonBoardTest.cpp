@@ -31,7 +31,8 @@ TEST(Toggle, OnlyExactBlueBecomesAquaAndEverythingElseBecomesBlue) {
   struct Case {
     TColor before, after;
   };
-  for (const Case c : {Case{clBlue, clAqua}, Case{clAqua, clBlue}, Case{clNavy, clBlue}, Case{0xFE0000, clBlue}}) {
+  for (const Case c :
+       {Case{clBlue, clAqua}, Case{clAqua, clBlue}, Case{clNavy, clBlue}, Case{0xFE0000, clBlue}}) {
     TPanel cell(nullptr);
     cell.Font.Color = c.before;
     lesson::Toggle(cell);

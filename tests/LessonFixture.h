@@ -26,7 +26,8 @@ struct LessonForm : TForm {
     title->Parent = this;
     hint = new TLabel(this);
     hint->Parent = this;
-    lesson::BuildBoard(*this, {TNotifyEvent(this, &LessonForm::Clicked), TMouseMoveEvent(this, &LessonForm::Hovered)});
+    lesson::BuildBoard(
+        *this, {TNotifyEvent(this, &LessonForm::Clicked), TMouseMoveEvent(this, &LessonForm::Hovered)});
   }
 
   void Clicked(TObject* sender) { lesson::Toggle(*static_cast<TControl*>(sender)); }

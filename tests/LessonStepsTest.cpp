@@ -80,22 +80,24 @@ TEST_P(EachPrimeStep, FailsWhenThePrimeItselfIsMarked) {
 
 TEST_P(EachStep, FailsWithNothingMarked) { EXPECT_FALSE(Check()); }
 
-INSTANTIATE_TEST_SUITE_P(Sieve, EachStep,
-                         ::testing::Values(StepCase{0, {1}}, StepCase{2, Range(4, 100, 2)},
-                                           StepCase{3, {9, 15, 21, 27, 33, 39, 45, 51, 57, 63, 69, 75, 81, 87, 93, 99}},
-                                           StepCase{5, {25, 35, 55, 65, 85, 95}}, StepCase{7, {49, 77, 91}}),
-                         [](const auto& test) { return "key" + std::to_string(test.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Sieve, EachStep,
+    ::testing::Values(StepCase{0, {1}}, StepCase{2, Range(4, 100, 2)},
+                      StepCase{3, {9, 15, 21, 27, 33, 39, 45, 51, 57, 63, 69, 75, 81, 87, 93, 99}},
+                      StepCase{5, {25, 35, 55, 65, 85, 95}}, StepCase{7, {49, 77, 91}}),
+    [](const auto& test) { return "key" + std::to_string(test.param.key); });
 
 INSTANTIATE_TEST_SUITE_P(Sieve, EachPrimeStep,
-                         ::testing::Values(StepCase{2, {}}, StepCase{3, {}}, StepCase{5, {}}, StepCase{7, {}}),
+                         ::testing::Values(StepCase{2, {}}, StepCase{3, {}}, StepCase{5, {}},
+                                           StepCase{7, {}}),
                          [](const auto& test) { return "key" + std::to_string(test.param.key); });
 
 TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
   LessonForm form;
   PlayUpTo(form, lesson::kFinishedKey);
   EXPECT_EQ(form.next->Tag, lesson::kFinishedKey);
-  EXPECT_EQ(form.Numbers(), (std::set<int>{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71,
-                                           73, 79, 83, 89, 97}));
+  EXPECT_EQ(form.Numbers(), (std::set<int>{2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                           43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}));
   EXPECT_EQ(form.title->Caption.Value(), "完成");
   EXPECT_EQ(form.hint->Caption.Value(), "恭喜你完成了，現在剩下的數目全都是質數了。");
   EXPECT_FALSE(form.next->Visible);

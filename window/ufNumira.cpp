@@ -175,7 +175,8 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
   boxSelect->SetBounds(0, 0, 1, 1);
   paneWarning->Visible = false;
   if (Tag == 0) {
-    lesson::BuildBoard(*this, {TNotifyEvent(this, &TForm1::ppClick), TMouseMoveEvent(this, &TForm1::ppMouseMove)});
+    lesson::BuildBoard(*this,
+                       {TNotifyEvent(this, &TForm1::ppClick), TMouseMoveEvent(this, &TForm1::ppMouseMove)});
     Tag = 1;
   }
   Left = (Screen->DesktopWidth() - Width) / 2;

@@ -6,8 +6,6 @@
 
 namespace numira {
 
-
-
 enum class ShiftFlag : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32 };
 
 // A set of ShiftFlag values, as one byte.
@@ -30,8 +28,7 @@ class TMethod {
 
   constexpr TMethod() = default;
   template <typename T>
-  constexpr TMethod(T* data, void (T::*code)(Args...))
-      : data_(data), code_(static_cast<Code>(code)) {}
+  constexpr TMethod(T* data, void (T::*code)(Args...)) : data_(data), code_(static_cast<Code>(code)) {}
 
   constexpr TObject* Data() const { return data_; }
   constexpr Code CodePointer() const { return code_; }

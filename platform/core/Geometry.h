@@ -10,9 +10,7 @@ struct TBounds {
   int height = 0;
   constexpr int Right() const { return left + width; }
   constexpr int Bottom() const { return top + height; }
-  constexpr bool Contains(int x, int y) const {
-    return x >= left && y >= top && x < Right() && y < Bottom();
-  }
+  constexpr bool Contains(int x, int y) const { return x >= left && y >= top && x < Right() && y < Bottom(); }
   friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
 };
 

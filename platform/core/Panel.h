@@ -26,8 +26,8 @@ class TPanel : public TWinControl {
 
   // Aligned children keep clear of the bevel.
   TBounds ClientRect() const override {
-    const int inset = (BevelOuter != bvNone ? BevelWidth.Value() : 0) +
-                      (BevelInner != bvNone ? BevelWidth.Value() : 0);
+    const int inset =
+        (BevelOuter != bvNone ? BevelWidth.Value() : 0) + (BevelInner != bvNone ? BevelWidth.Value() : 0);
     return {inset, inset, Width - 2 * inset, Height - 2 * inset};
   }
 };

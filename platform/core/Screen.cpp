@@ -12,8 +12,12 @@ TScreen theScreen;
 
 TScreen* const Screen = &theScreen;
 
-int TScreen::DesktopWidth() const { return source_ != nullptr ? source_->DesktopWidth() : kFixedDesktopWidth; }
+int TScreen::DesktopWidth() const {
+  return source_ != nullptr ? source_->DesktopWidth() : kFixedDesktopWidth;
+}
 
-int TScreen::DesktopHeight() const { return source_ != nullptr ? source_->DesktopHeight() : kFixedDesktopHeight; }
+int TScreen::DesktopHeight() const {
+  return source_ != nullptr ? source_->DesktopHeight() : kFixedDesktopHeight;
+}
 
 }  // namespace numira

@@ -16,7 +16,8 @@ class TPen {
 
 class TBrush {
  public:
-  explicit TBrush(PropertyHost& host) : Color(host, Change::Look, clWhite), Style(host, Change::Look, bsSolid) {}
+  explicit TBrush(PropertyHost& host)
+      : Color(host, Change::Look, clWhite), Style(host, Change::Look, bsSolid) {}
   Property<TColor> Color;
   Property<TBrushStyle> Style;
 };
@@ -25,7 +26,8 @@ class TBrush {
 // outer w-pixel ring, and a shape one pixel high is a one-pixel line.
 class TShape : public TGraphicControl {
  public:
-  explicit TShape(TComponent* owner) : TGraphicControl(owner), Shape(*this, Change::Look, stRectangle), Pen(*this), Brush(*this) {
+  explicit TShape(TComponent* owner)
+      : TGraphicControl(owner), Shape(*this, Change::Look, stRectangle), Pen(*this), Brush(*this) {
     Width.Store(65);
     Height.Store(65);
   }

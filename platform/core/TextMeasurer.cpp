@@ -16,7 +16,8 @@ char32_t DecodeAt(const std::string& s, std::size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
   char32_t c = extra == 0 ? b : (b & (0x3Fu >> extra));
-  for (int k = 0; k < extra && i + 1 < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[++i]) & 0x3Fu);
+  for (int k = 0; k < extra && i + 1 < s.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(s[++i]) & 0x3Fu);
   ++i;
   return c;
 }

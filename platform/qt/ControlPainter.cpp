@@ -38,7 +38,9 @@ void PaintShape(QPainter& p, const TShape& shape) {
 
 int TextFlags(TAlignment alignment, TTextLayout layout, bool wrap) {
   int flags = wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-  flags |= alignment == taRightJustify ? Qt::AlignRight : alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+  flags |= alignment == taRightJustify ? Qt::AlignRight
+           : alignment == taCenter     ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
   flags |= layout == tlCenter ? Qt::AlignVCenter : layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
   return flags;
 }
@@ -48,7 +50,8 @@ void PaintLabel(QPainter& p, const TLabel& label) {
   if (!label.Transparent && !label.ParentColor) p.fillRect(r, ToQColor(label.Color));
   p.setFont(ToQFont(label.Font));
   p.setPen(ToQColor(label.Font.Color));
-  p.drawText(r, TextFlags(label.Alignment, label.Layout, label.WordWrap), QString::fromStdString(label.Caption));
+  p.drawText(r, TextFlags(label.Alignment, label.Layout, label.WordWrap),
+             QString::fromStdString(label.Caption));
 }
 
 // The build stores a see-through picture beside the original as "<name>.keyed": premultiplied
@@ -90,8 +93,8 @@ QPixmap ScaledPicture(const TImage& image, const QSize& size, qreal dpr) {
       std::replace(line, line + source.width(), clear, qRgba(0, 0, 0, 0));
     }
   }
-  QPixmap scaled = QPixmap::fromImage(
-      source.scaled(size * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  QPixmap scaled =
+      QPixmap::fromImage(source.scaled(size * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   scaled.setDevicePixelRatio(dpr);
   cache.insert(key, scaled);
   return scaled;
@@ -136,7 +139,8 @@ void PaintBackground(QPainter& p, const TWinControl& control) {
     PaintSurface(p, *parent);
     p.restore();
   } else {
-    p.fillRect(QRect(0, 0, control.ClientRect().Right(), control.ClientRect().Bottom()), ToQColor(control.Color));
+    p.fillRect(QRect(0, 0, control.ClientRect().Right(), control.ClientRect().Bottom()),
+               ToQColor(control.Color));
   }
 }
 
@@ -150,7 +154,8 @@ void PaintSurface(QPainter& painter, const TWinControl& control) {
     if (!caption.empty()) {
       painter.setFont(ToQFont(panel->Font));
       painter.setPen(ToQColor(panel->Font.Color));
-      painter.drawText(QRect(0, 0, panel->Width, panel->Height), Qt::AlignCenter, QString::fromStdString(caption));
+      painter.drawText(QRect(0, 0, panel->Width, panel->Height), Qt::AlignCenter,
+                       QString::fromStdString(caption));
     }
   }
   const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();

@@ -22,7 +22,8 @@ constexpr std::array<Substitution, 3> kSubstitutions{{
 }};
 
 // Chinese text in a Latin face falls back to these rather than to whatever fontconfig picks.
-constexpr std::array<const char*, 3> kChineseFallbacks{"Noto Sans CJK TC", "AR PL UKai TW", "Noto Serif CJK TC"};
+constexpr std::array<const char*, 3> kChineseFallbacks{"Noto Sans CJK TC", "AR PL UKai TW",
+                                                       "Noto Serif CJK TC"};
 
 }  // namespace
 
@@ -57,6 +58,8 @@ QColor ToQColor(TColor color) {
   return {c.red, c.green, c.blue};
 }
 
-bool HasTraditionalChineseFace() { return !QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty(); }
+bool HasTraditionalChineseFace() {
+  return !QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty();
+}
 
 }  // namespace numira::qt

@@ -212,8 +212,10 @@ void FormPresenter::ApplyTabOrder() {
     auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
     if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
   }
-  std::sort(stops.begin(), stops.end(), [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
-  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
+  std::sort(stops.begin(), stops.end(),
+            [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
+  for (std::size_t i = 1; i < stops.size(); ++i)
+    QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
 }
 
 void FormPresenter::FocusFirstTabStop() {
@@ -257,8 +259,8 @@ void FormPresenter::OnFocusWindowChanged(QWindow* window) {
     activatedOnce_ = true;
     const QRect frame = window_->frameGeometry();
     const QRect client = window_->geometry();
-    form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                          frame.bottom() - client.bottom());
+    form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(),
+                          frame.right() - client.right(), frame.bottom() - client.bottom());
     form_.Activate();
   }
   lastFocusWindow_ = window;

@@ -7,7 +7,8 @@
 
 namespace numira::qt {
 
-FormWidget::FormWidget(TForm& form, FormPresenter& presenter) : SurfaceWidget(form, nullptr), presenter_(presenter) {
+FormWidget::FormWidget(TForm& form, FormPresenter& presenter)
+    : SurfaceWidget(form, nullptr), presenter_(presenter) {
   // Hiding the focused button leaves the focus here, where no key does anything.
   setFocusPolicy(Qt::NoFocus);
 }

@@ -15,7 +15,8 @@ TextExtent QtTextMeasurer::Measure(const TFont& font, const std::string& text, i
   const QString s = QString::fromStdString(text);
   if (s.isEmpty()) return {0, metrics.height()};
   const int flags = wrapWidth > 0 ? Qt::TextWordWrap : 0;
-  const QRect r = metrics.boundingRect(QRect(0, 0, wrapWidth > 0 ? wrapWidth : INT_MAX / 2, INT_MAX / 2), flags, s);
+  const QRect r =
+      metrics.boundingRect(QRect(0, 0, wrapWidth > 0 ? wrapWidth : INT_MAX / 2, INT_MAX / 2), flags, s);
   return {r.width(), r.height()};
 }
 

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "prepare_picture: cannot write %s\n", argv[2]);
     return 1;
   }
-  const std::uint32_t size[2] = {static_cast<std::uint32_t>(image.width()), static_cast<std::uint32_t>(image.height())};
+  const std::uint32_t size[2] = {static_cast<std::uint32_t>(image.width()),
+                                 static_cast<std::uint32_t>(image.height())};
   out.write("NUMIRAPX", 8);
   out.write(reinterpret_cast<const char*>(size), sizeof size);
   for (int y = 0; y < image.height(); ++y) {

@@ -34,7 +34,8 @@ int MixedBlocks(const QImage& image, const QRect& deviceArea) {
 
 QRect ToDevice(const QRect& logical, double f) {
   return {static_cast<int>(std::ceil(logical.left() * f)), static_cast<int>(std::ceil(logical.top() * f)),
-          static_cast<int>(std::floor(logical.width() * f)), static_cast<int>(std::floor(logical.height() * f))};
+          static_cast<int>(std::floor(logical.width() * f)),
+          static_cast<int>(std::floor(logical.height() * f))};
 }
 
 class Density : public WindowTest {

@@ -53,12 +53,15 @@ TEST_P(ExitEndsTheProgram, AtStart) { EXPECT_TRUE(RunEndsAfter(GetParam().act));
 // Exit holds the keyboard focus at start, so Space and Enter press it too.
 INSTANTIATE_TEST_SUITE_P(
     Ways, ExitEndsTheProgram,
-    ::testing::Values(
-        ExitWay{"MouseClick",
-                [](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton); }},
-        ExitWay{"Space", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Space); }},
-        ExitWay{"Return", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Return); }},
-        ExitWay{"Enter", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Enter); }}),
+    ::testing::Values(ExitWay{"MouseClick",
+                              [](QWidget& w) {
+                                QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExit")),
+                                                  Qt::LeftButton);
+                              }},
+                      ExitWay{"Space", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Space); }},
+                      ExitWay{"Return",
+                              [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Return); }},
+                      ExitWay{"Enter", [](QWidget& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Enter); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace numira::testing {
 namespace {
 
-std::string Hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString(); }
+std::string Hex(QRgb c) {
+  return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString();
+}
 
 bool AnyPixelOtherThan(const QImage& image, const QRect& area, QRgb colour) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -108,7 +110,8 @@ TEST_F(Layout, EveryHintWrapsInsideTheHintBox) {
     EXPECT_GT(label.Height, 21) << "a hint this long must wrap";
     EXPECT_LE(label.Top + label.Height, 272) << hint;
     const QImage shot = Grab();
-    EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, 56, 9, 210), kWhite)) << "text past the right margin: " << hint;
+    EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, 56, 9, 210), kWhite))
+        << "text past the right margin: " << hint;
   }
 }
 

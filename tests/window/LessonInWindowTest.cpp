@@ -106,7 +106,8 @@ TEST_F(Warning, AWrongStepCoversTheWindowUntilClickedAndChangesNothing) {
   EXPECT_EQ(Window()->childAt(QPoint(500, 300)), Widget(*form_->paneWarning)) << "over Next";
 
   const QImage shot = Grab();
-  EXPECT_EQ(CountPixels(shot, CellRect(1), kBlue) + CountPixels(shot, CellRect(1), kAqua), 0) << "cells hidden";
+  EXPECT_EQ(CountPixels(shot, CellRect(1), kBlue) + CountPixels(shot, CellRect(1), kAqua), 0)
+      << "cells hidden";
   EXPECT_EQ(shot.pixel(630, 260), kWhite) << "the hint box shows through";
   EXPECT_GT(CountPixels(shot, QRect(1, 1, 638, 434), kNavy), 500) << "the message is drawn";
 
@@ -159,8 +160,8 @@ TEST_F(WholeLesson, ClickingThroughEveryStepEndsWithThePrimesAndInertCells) {
     EXPECT_EQ(form_->Steps->Caption.Value(), nextTitle);
     EXPECT_FALSE(Widget(*form_->btnNext)->isVisible());
   }
-  EXPECT_EQ(Numbers(), (std::set<int>{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73,
-                                       79, 83, 89, 97}));
+  EXPECT_EQ(Numbers(), (std::set<int>{2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                      43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}));
   EXPECT_EQ(form_->StepHints->Caption.Value(), lesson::kClosingHint);
   const QImage shot = Grab();
   EXPECT_EQ(CountPixels(shot, CellRect(4), kBlue), 0) << "a removed cell leaves a gap";

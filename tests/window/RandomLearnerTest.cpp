@@ -27,11 +27,21 @@ struct Action {
 std::string Describe(const Action& a) {
   std::ostringstream out;
   switch (a.act) {
-    case Act::Click: out << "click(" << a.at.x() << "," << a.at.y() << ")"; break;
-    case Act::Hover: out << "hover(" << a.at.x() << "," << a.at.y() << ")"; break;
-    case Act::MarkRight: out << "mark-right"; break;
-    case Act::Next: out << "next"; break;
-    case Act::Reactivate: out << "reactivate"; break;
+    case Act::Click:
+      out << "click(" << a.at.x() << "," << a.at.y() << ")";
+      break;
+    case Act::Hover:
+      out << "hover(" << a.at.x() << "," << a.at.y() << ")";
+      break;
+    case Act::MarkRight:
+      out << "mark-right";
+      break;
+    case Act::Next:
+      out << "next";
+      break;
+    case Act::Reactivate:
+      out << "reactivate";
+      break;
   }
   return out.str();
 }
@@ -118,7 +128,8 @@ class Learner : public WindowTest {
     Model model;
     for (std::size_t i = 0; i < actions.size(); ++i) {
       Do(actions[i], model);
-      if (auto diff = Compare(model)) return "after step " + std::to_string(i + 1) + " (" + Describe(actions[i]) + "): " + *diff;
+      if (auto diff = Compare(model))
+        return "after step " + std::to_string(i + 1) + " (" + Describe(actions[i]) + "): " + *diff;
     }
     return std::nullopt;
   }
@@ -172,13 +183,18 @@ class Learner : public WindowTest {
     };
     if (Numbers() != m.board) return "board is {" + str(Numbers()) + "}, model {" + str(m.board) + "}";
     if (marked != m.marked) return "marks are {" + str(marked) + "}, model {" + str(m.marked) + "}";
-    if (form_->btnNext->Tag != m.key) return "key " + std::to_string(form_->btnNext->Tag) + ", model " + std::to_string(m.key);
+    if (form_->btnNext->Tag != m.key)
+      return "key " + std::to_string(form_->btnNext->Tag) + ", model " + std::to_string(m.key);
     if (form_->Steps->Caption.Value() != m.Title()) return "title " + form_->Steps->Caption.Value();
     if (form_->StepHints->Caption.Value() != m.Hint()) return "hint " + form_->StepHints->Caption.Value();
-    if (Widget(*form_->btnNext)->isVisible() != m.nextShown) return "Next shown " + std::to_string(!m.nextShown);
-    if (Widget(*form_->paneWarning)->isVisible() != m.overlayShown) return "overlay shown " + std::to_string(!m.overlayShown);
-    if (m.overlayShown && form_->shwWarning->Caption.Value() != m.message) return "message " + form_->shwWarning->Caption.Value();
-    if (form_->boxSelect->BoundsRect() != m.frame) return "frame at " + std::to_string(form_->boxSelect->Left);
+    if (Widget(*form_->btnNext)->isVisible() != m.nextShown)
+      return "Next shown " + std::to_string(!m.nextShown);
+    if (Widget(*form_->paneWarning)->isVisible() != m.overlayShown)
+      return "overlay shown " + std::to_string(!m.overlayShown);
+    if (m.overlayShown && form_->shwWarning->Caption.Value() != m.message)
+      return "message " + form_->shwWarning->Caption.Value();
+    if (form_->boxSelect->BoundsRect() != m.frame)
+      return "frame at " + std::to_string(form_->boxSelect->Left);
     return std::nullopt;
   }
 };
@@ -188,10 +204,12 @@ QPoint RandomPoint(std::mt19937& rng, bool nearCell) {
   if (nearCell) {
     const int n = std::uniform_int_distribution<int>(1, 100)(rng);
     const TBounds b = lesson::CellPlace(n);
-    return {b.left + std::uniform_int_distribution<int>(-1, 38)(rng), b.top + std::uniform_int_distribution<int>(-1, 38)(rng)};
+    return {b.left + std::uniform_int_distribution<int>(-1, 38)(rng),
+            b.top + std::uniform_int_distribution<int>(-1, 38)(rng)};
   }
   for (;;) {
-    const QPoint p(std::uniform_int_distribution<int>(1, 638)(rng), std::uniform_int_distribution<int>(1, 434)(rng));
+    const QPoint p(std::uniform_int_distribution<int>(1, 638)(rng),
+                   std::uniform_int_distribution<int>(1, 434)(rng));
     if (!kExitRect.adjusted(-1, -1, 1, 1).contains(p)) return p;
   }
 }
@@ -240,7 +258,8 @@ std::vector<Action> Shrink(std::vector<Action> actions) {
   for (std::size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
     for (std::size_t start = 0; start + chunk <= actions.size();) {
       std::vector<Action> shorter(actions.begin(), actions.begin() + static_cast<std::ptrdiff_t>(start));
-      shorter.insert(shorter.end(), actions.begin() + static_cast<std::ptrdiff_t>(start + chunk), actions.end());
+      shorter.insert(shorter.end(), actions.begin() + static_cast<std::ptrdiff_t>(start + chunk),
+                     actions.end());
       if (PlayFresh(shorter)) {
         actions = std::move(shorter);
       } else {
@@ -262,8 +281,8 @@ TEST(RandomLearners, NeverDivergeFromTheRules) {
     const std::vector<Action> shortest = Shrink(actions);
     std::ostringstream steps;
     for (const Action& a : shortest) steps << "  " << Describe(a) << "\n";
-    FAIL() << "seed " << seed << " (NUMIRA_RANDOM_SEED=" << seed << " NUMIRA_RANDOM_SEQUENCES=1) diverges: "
-           << *PlayFresh(shortest) << "\nshortest sequence:\n"
+    FAIL() << "seed " << seed << " (NUMIRA_RANDOM_SEED=" << seed
+           << " NUMIRA_RANDOM_SEQUENCES=1) diverges: " << *PlayFresh(shortest) << "\nshortest sequence:\n"
            << steps.str();
   }
 }

@@ -7,7 +7,8 @@
 
 namespace numira::testing {
 
-WindowTest::WindowTest() : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPresenter>(*form_)) {
+WindowTest::WindowTest()
+    : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPresenter>(*form_)) {
   presenter_->Show();
   EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
   Settle();
