@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Drives the real Numira window the way a learner does and reads the answers back off the screen.
 
-Usage: lesson_e2e.py [--mode lesson|keyboard_exit|no_display] PATH/TO/Numira
+Usage: lesson_e2e.py [--mode lesson|keyboard_exit|no_display|other_program] PATH/TO/Numira
 
 The program runs on a private Xvfb display under openbox (without a window manager nothing is ever
 activated, and the window only centres itself and builds its board on activation). Every action
@@ -591,7 +591,42 @@ def mode_no_display(binary, workdir):
         raise Failure(f"without a display the program wrote {len(lines)} lines to stderr, not one sentence:\n{err}")
 
 
-MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display}
+def mode_other_program(binary, workdir):
+    """Coming back from another program is no activation of the form: the window stays where it was put."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        check_placement(app)
+        run(["xdotool", "windowmove", "--sync", app.win, "40", "50"], desk.env)
+
+        def moved():
+            g = app.geometry()
+            return (g["x"], g["y"]) != ((SCREEN_W - g["w"]) // 2, (SCREEN_H - g["h"]) // 2), f"client at ({g['x']},{g['y']})"
+
+        poll("the window manager did not move the window", moved, timeout=5)
+        placed = app.geometry()
+        other = desk.spawn("xmessage", ["xmessage", "-name", "other-program", "another program"], env=desk.env)
+        other_win = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "other-program"], desk.env,
+                        timeout=30).split()[0]
+        run(["xdotool", "windowactivate", "--sync", other_win], desk.env)
+        run(["xdotool", "windowactivate", "--sync", app.win], desk.env)
+        app.wait_active()
+        time.sleep(1)  # time enough for a wrong re-centring to show
+        now = app.geometry()
+        if (now["x"], now["y"]) != (placed["x"], placed["y"]):
+            raise Failure(f"coming back from another program moved the window from ({placed['x']},{placed['y']}) "
+                          f"to ({now['x']},{now['y']}): it was taken for an activation of the form")
+        other.terminate()
+        close_with(app, "clicking Exit", lambda: run(
+            ["xdotool", "mousemove", str(now["x"] + EXIT[0] + EXIT[2] // 2), str(now["y"] + EXIT[1] + EXIT[3] // 2),
+             "click", "1"], desk.env))
+    finally:
+        desk.close()
+
+
+MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
+         "other_program": mode_other_program}
 
 
 def main():
