@@ -35,39 +35,39 @@ void StepCheckOnFullBoard(benchmark::State& state) {
 }
 BENCHMARK(StepCheckOnFullBoard);
 
-// Step one's advance on a fresh board: the check, freeing cell 1, and the new texts.
-void PressNextPassingStepOne(benchmark::State& state) {
+// Times `act` on a fresh board whose cells `marked` picks are marked, at step `key`; making and
+// freeing the board is not timed.
+template <typename Marked, typename Act>
+void TimeOnFreshBoard(benchmark::State& state, int key, Marked marked, Act act) {
   for (auto _ : state) {
     state.PauseTiming();
     auto form = std::make_unique<BenchForm>();
     for (int i = 0; i < form->ComponentCount(); ++i) {
-      if (form->Components(i)->Tag == 1) static_cast<TControl*>(form->Components(i))->Font.Color = clAqua;
+      auto* control = static_cast<TControl*>(form->Components(i));
+      if (marked(control->Tag)) control->Font.Color = clAqua;
     }
+    form->next->Tag = key;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(lesson::PressNext(form->Controls()));
+    act(*form);
     state.PauseTiming();
     form.reset();
     state.ResumeTiming();
   }
 }
+
+// Step one's advance: the check, freeing cell 1, and the new texts.
+void PressNextPassingStepOne(benchmark::State& state) {
+  TimeOnFreshBoard(
+      state, 0, [](int n) { return n == 1; },
+      [](BenchForm& form) { benchmark::DoNotOptimize(lesson::PressNext(form.Controls())); });
+}
 BENCHMARK(PressNextPassingStepOne);
 
 // Step two's advance frees 49 cells from the middle of the owner's list.
 void AdvanceStepTwo(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto form = std::make_unique<BenchForm>();
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-      const int n = form->Components(i)->Tag;
-      if (n > 2 && n % 2 == 0) static_cast<TControl*>(form->Components(i))->Font.Color = clAqua;
-    }
-    form->next->Tag = 2;
-    state.ResumeTiming();
-    lesson::AdvanceStep(2, form->Controls());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
-  }
+  TimeOnFreshBoard(
+      state, 2, [](int n) { return n > 2 && n % 2 == 0; },
+      [](BenchForm& form) { lesson::AdvanceStep(2, form.Controls()); });
 }
 BENCHMARK(AdvanceStepTwo);
 
