@@ -1,36 +1,12 @@
 // The yardstick for start-up: a bare Qt window with one Chinese label in the Kai face, stopped
 // at its first painted frame.
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ProbeReport.h"
-
-namespace {
-
-class FirstFrame : public QObject {
- public:
-  explicit FirstFrame(QWidget& window) : window_(window) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::Paint && !done_) {
-      done_ = true;
-      QTimer::singleShot(0, [this] { window_.close(); });
-    }
-    return false;
-  }
-
- private:
-  QWidget& window_;
-  bool done_ = false;
-};
-
-}  // namespace
+#include "Probe.h"
 
 int main(int argc, char* argv[]) {
   {
@@ -43,7 +19,7 @@ int main(int argc, char* argv[]) {
     kai.setPixelSize(21);
     label->setFont(kai);
     layout->addWidget(label);
-    FirstFrame probe(window);
+    StopAtFirstFrame probe([](const QWidget&) { return true; }, [&window] { window.close(); });
     window.installEventFilter(&probe);
     window.show();
     QApplication::exec();

@@ -2,7 +2,7 @@
 """Start-up cost of the lesson against a bare Qt window, run alternately in the same session.
 
 usage: startup.py STARTUP_PROBE BARE_PROBE [RUNS]
-Prints the median CPU time and peak resident memory of each, and their ratios.
+Prints the median and the least CPU time and peak resident memory of each, and their ratios.
 """
 import os
 import statistics
@@ -27,12 +27,15 @@ def main():
     for _ in range(runs):
         results["lesson"].append(measure(lesson, env))
         results["bare"].append(measure(bare, env))
-    med = {k: (statistics.median(c for c, _ in v), statistics.median(r for _, r in v)) for k, v in results.items()}
-    print(f"platform {env['QT_QPA_PLATFORM']}, {runs} runs each, medians")
-    print(f"lesson: cpu {med['lesson'][0] * 1000:.1f} ms, peak rss {med['lesson'][1] / 1024:.1f} MiB")
-    print(f"bare:   cpu {med['bare'][0] * 1000:.1f} ms, peak rss {med['bare'][1] / 1024:.1f} MiB")
-    print(f"ratio:  cpu {med['lesson'][0] / med['bare'][0]:.3f}, peak rss {med['lesson'][1] / med['bare'][1]:.3f}")
-
+    print(f"platform {env['QT_QPA_PLATFORM']}, {runs} runs each, alternating")
+    # CPU time on a shared machine is noisy; the least of many runs is the steadiest estimate of
+    # the work itself, the median says what a typical start costs.
+    for name, pick in (("median", statistics.median), ("least", min)):
+        cpu = {k: pick(c for c, _ in v) for k, v in results.items()}
+        rss = {k: pick(r for _, r in v) for k, v in results.items()}
+        print(f"{name:6}: lesson cpu {cpu['lesson'] * 1000:.1f} ms, rss {rss['lesson'] / 1024:.1f} MiB; "
+              f"bare cpu {cpu['bare'] * 1000:.1f} ms, rss {rss['bare'] / 1024:.1f} MiB; "
+              f"ratio cpu {cpu['lesson'] / cpu['bare']:.3f}, rss {rss['lesson'] / rss['bare']:.3f}")
 
 if __name__ == "__main__":
     main()

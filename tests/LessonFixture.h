@@ -7,6 +7,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "Panel.h"
+#include "SieveModel.h"
 #include "Steps.h"
 
 namespace numira::testing {
@@ -62,15 +63,5 @@ struct LessonForm : TForm {
   TLabel* hint;
   int hovers = 0;
 };
-
-// The sieve as sets of numbers, independent of the lesson's code: the marks a step asks for,
-// given the numbers still on the board.
-inline std::set<int> RequiredMarks(int key, const std::set<int>& board) {
-  std::set<int> out;
-  for (int n : board) {
-    if (key == 0 ? n == 1 : (n != key && n % key == 0)) out.insert(n);
-  }
-  return out;
-}
 
 }  // namespace numira::testing

@@ -69,9 +69,12 @@ void TControl::PropertyChanged(Change what) {
 }
 
 void TControl::Notify(Change what) {
-  if (TForm* form = ParentForm(); form != nullptr && form->Observer() != nullptr) {
-    form->Observer()->ControlChanged(*this, what);
-  }
+  if (ControlObserver* observer = FormObserver()) observer->ControlChanged(*this, what);
+}
+
+ControlObserver* TControl::FormObserver() const {
+  const TForm* form = ParentForm();
+  return form != nullptr ? form->Observer() : nullptr;
 }
 
 TWinControl::TWinControl(TComponent* owner)
@@ -90,19 +93,19 @@ void TWinControl::InsertControl(TControl* control) {
   controls_.push_back(control);
   control->Parent.parent_ = this;
   if (control->Align != alNone) Realign();
-  if (TForm* form = ParentForm(); form != nullptr && form->Observer() != nullptr) {
-    form->Observer()->ControlInserted(*control);
-  }
+  if (ControlObserver* observer = FormObserver()) observer->ControlInserted(*control);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  if (TForm* form = ParentForm(); form != nullptr && form->Observer() != nullptr) {
-    form->Observer()->ControlRemoved(*control);
-  }
+  if (ControlObserver* observer = FormObserver()) observer->ControlRemoved(*control);
   const auto it = std::find(controls_.rbegin(), controls_.rend(), control);
   if (it != controls_.rend()) controls_.erase(std::next(it).base());
   control->Parent.parent_ = nullptr;
   if (control->Align != alNone) Realign();
+}
+
+bool TWinControl::HasChild(const TControl* control) const {
+  return std::find(controls_.begin(), controls_.end(), control) != controls_.end();
 }
 
 void TWinControl::MoveToFront(TControl* control) {

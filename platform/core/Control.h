@@ -74,6 +74,8 @@ class TControl : public TComponent, public PropertyHost {
   // Lets a kind of control react to its own properties before the presentation hears.
   virtual void Changed(Change /*what*/) {}
   void Notify(Change what);
+  // The presentation of the form this control is shown in, if it has one.
+  ControlObserver* FormObserver() const;
 
  private:
   friend class TWinControl;
@@ -92,6 +94,8 @@ class TWinControl : public TControl {
   // The children in stacking order, bottom first.
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+  // Whether `control` is shown directly in this one; a pointer that may be stale is fine.
+  bool HasChild(const TControl* control) const;
 
   bool IsWindowed() const override { return true; }
 

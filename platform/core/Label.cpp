@@ -22,9 +22,8 @@ void TLabel::Changed(Change what) {
 }
 
 void TLabel::AdjustBounds() {
-  // An aligned label is sized by its parent; while it resizes itself it must not ask again.
-  if (!AutoSize || Align != alNone || adjusting_) return;
-  adjusting_ = true;
+  // An aligned label is sized by its parent.
+  if (!AutoSize || Align != alNone) return;
   const TextExtent e = ActiveTextMeasurer().Measure(Font, Caption, WordWrap ? Width.Value() : 0);
   if (WordWrap) {
     Height = e.height;
@@ -33,7 +32,6 @@ void TLabel::AdjustBounds() {
     Width = e.width;
     Height = e.height;
   }
-  adjusting_ = false;
 }
 
 }  // namespace numira

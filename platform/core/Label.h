@@ -27,7 +27,6 @@ class TLabel : public TGraphicControl {
 
  private:
   void AdjustBounds();
-  bool adjusting_ = false;
 };
 
 }  // namespace numira

@@ -31,13 +31,6 @@ AccessibleTraits Describe(const TControl& control) {
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsChildOf(const TWinControl& parent, const TControl* child) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    if (parent.Controls(i) == child) return true;
-  }
-  return false;
-}
-
 // The painted controls a screen reader should read, in reading order; shapes and pictures are
 // decoration.
 std::vector<TLabel*> TextChildren(const TWinControl& parent) {
@@ -59,7 +52,7 @@ class TextAccessible final : public QAccessibleInterface {
 
   const TControl* Label() const {
     if (surface_ == nullptr || surface_->Control() == nullptr) return nullptr;
-    return IsChildOf(*surface_->Control(), label_) ? label_ : nullptr;
+    return surface_->Control()->HasChild(label_) ? label_ : nullptr;
   }
   SurfaceWidget* Surface() const { return surface_; }
 

@@ -14,12 +14,11 @@
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
+#include "SeeThrough.h"
 #include "Shape.h"
 
 namespace numira::qt {
 namespace {
-
-QRect ToQRect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
 
 // The pen lies inside the bounds: a pen of width w fills the outer w-pixel ring.
 void PaintShape(QPainter& p, const TShape& shape) {
@@ -86,12 +85,7 @@ QPixmap ScaledPicture(const TImage& image, const QSize& size, qreal dpr) {
   if (source.isNull()) source = QImage(QString::fromStdString(picture.resource));
   if (source.isNull()) return {};
   if (image.Transparent && source.format() != QImage::Format_ARGB32_Premultiplied) {
-    source = source.convertToFormat(QImage::Format_ARGB32);
-    const QRgb clear = source.pixel(0, source.height() - 1);
-    for (int y = 0; y < source.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-      std::replace(line, line + source.width(), clear, qRgba(0, 0, 0, 0));
-    }
+    source = WithoutSeeThroughColour(source);
   }
   QPixmap scaled =
       QPixmap::fromImage(source.scaled(size * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -7,6 +7,8 @@
 
 namespace numira::qt {
 
+inline QRect ToQRect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
+
 // Paints a windowed control's own surface in its coordinates: its background (or, with
 // ParentBackground, its parent's surface beneath it), its bevel and caption, and the graphic
 // controls it parents in stacking order. Windowed children are not part of a surface.

@@ -20,8 +20,6 @@
 namespace numira::qt {
 namespace {
 
-QRect ToQRect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
-
 void DetachPeer(QWidget* peer) {
   if (auto* surface = dynamic_cast<SurfaceWidget*>(peer)) surface->Detach();
   if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->Detach();
@@ -71,7 +69,6 @@ void FormPresenter::Show() {
 void FormPresenter::CreatePeers(TControl& control) {
   if (!control.IsWindowed()) {
     painted_[&control] = control.BoundsRect();
-    MarkGraphicDirty(control);
     return;
   }
   auto& windowed = static_cast<TWinControl&>(control);
@@ -93,7 +90,11 @@ void FormPresenter::CreatePeers(TControl& control) {
 void FormPresenter::ControlInserted(TControl& control) {
   if (WidgetFor(*static_cast<TWinControl*>(control.Parent)) == nullptr) return;
   CreatePeers(control);
-  if (control.IsWindowed()) ApplyTabOrder();
+  if (control.IsWindowed()) {
+    ApplyTabOrder();
+  } else {
+    MarkGraphicDirty(control);
+  }
 }
 
 void FormPresenter::ControlRemoved(TControl& control) {
@@ -119,7 +120,7 @@ void FormPresenter::ControlRemoved(TControl& control) {
       ++p;
     }
   }
-  if (peer->hasFocus()) window_->setFocus();
+  KeepFocusOffHidden(peer);
   DetachPeer(peer);
   peer->hide();
   // The removal may come from inside one of this widget's own events.
@@ -183,11 +184,7 @@ void FormPresenter::ApplyVisibility(TControl& control) {
     return;
   }
   QWidget* peer = WidgetFor(control);
-  if (!control.Visible && peer->hasFocus()) {
-    // Qt would pass the focus on to the next button; the form keeps it instead, so a key press
-    // right after a passed step presses nothing.
-    window_->setFocus();
-  }
+  if (!control.Visible) KeepFocusOffHidden(peer);
   peer->setVisible(control.Visible);
 }
 
@@ -206,26 +203,36 @@ void FormPresenter::ApplyFrame() {
   if (visible) window_->show();
 }
 
-void FormPresenter::ApplyTabOrder() {
+std::vector<TWinControl*> FormPresenter::TabStops() const {
   std::vector<TWinControl*> stops;
   for (const auto& [control, peer] : peers_) {
     auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
     if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
   }
-  std::sort(stops.begin(), stops.end(),
-            [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+  return stops;
+}
+
+void FormPresenter::ApplyTabOrder() {
+  const std::vector<TWinControl*> stops = TabStops();
   for (std::size_t i = 1; i < stops.size(); ++i)
     QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
 }
 
 void FormPresenter::FocusFirstTabStop() {
-  TWinControl* first = nullptr;
-  for (const auto& [control, peer] : peers_) {
-    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
-    if (control == &form_ || !windowed->TabStop || !windowed->Showing()) continue;
-    if (first == nullptr || windowed->TabOrder < first->TabOrder) first = windowed;
+  for (TWinControl* stop : TabStops()) {
+    if (stop->Showing()) {
+      WidgetFor(*stop)->setFocus();
+      return;
+    }
   }
-  if (first != nullptr) WidgetFor(*first)->setFocus();
+}
+
+// Qt would pass the focus of a widget that goes away on to the next button; the form keeps it
+// instead, so a key press right after a passed step presses nothing.
+void FormPresenter::KeepFocusOffHidden(QWidget* peer) {
+  if (peer->hasFocus()) window_->setFocus();
 }
 
 void FormPresenter::MarkGraphicDirty(TControl& graphic) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "ControlObserver.h"
 #include "Form.h"
@@ -48,8 +49,11 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ApplyBounds(TControl& control);
   void ApplyVisibility(TControl& control);
   void ApplyFrame();
+  // Windowed tab stops in tab order.
+  std::vector<TWinControl*> TabStops() const;
   void ApplyTabOrder();
   void FocusFirstTabStop();
+  void KeepFocusOffHidden(QWidget* peer);
   void MarkGraphicDirty(TControl& graphic);
   void FlushGraphics();
   void OnFocusWindowChanged(QWindow* window);

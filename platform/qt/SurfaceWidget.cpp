@@ -44,11 +44,7 @@ TControl* SurfaceWidget::TargetAt(const QPoint& point) const {
 }
 
 bool SurfaceWidget::StillHere(const TControl* target) const {
-  if (target == control_) return true;
-  for (int i = 0; i < control_->ControlCount(); ++i) {
-    if (control_->Controls(i) == target) return true;
-  }
-  return false;
+  return target == control_ || control_->HasChild(target);
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QImage>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "SeeThrough.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 3) {
@@ -18,13 +19,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "prepare_picture: cannot read %s\n", argv[1]);
     return 1;
   }
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb clear = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::replace(line, line + image.width(), clear, qRgba(0, 0, 0, 0));
-  }
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image = numira::qt::WithoutSeeThroughColour(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QFile out(QString::fromLocal8Bit(argv[2]));
   if (!out.open(QIODevice::WriteOnly)) {
     std::fprintf(stderr, "prepare_picture: cannot write %s\n", argv[2]);

@@ -184,7 +184,7 @@ TEST_F(AccessibleWindow, ALabelsInterfaceOutlivesItsLabelAndItsWindowSafely) {
 
 TEST_F(AccessibleWindow, OnceTheLessonIsOverTheRemainingNumbersOfferNothingToPress) {
   for (const int key : {0, 2, 3, 5, 7}) {
-    MarkByClicking(RightMarks(key, Numbers()));
+    MarkByClicking(RequiredMarks(key, Numbers()));
     ClickNext();
     ASSERT_FALSE(form_->paneWarning->Visible) << key;
   }

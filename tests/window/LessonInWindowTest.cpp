@@ -154,7 +154,7 @@ TEST_F(WholeLesson, ClickingThroughEveryStepEndsWithThePrimesAndInertCells) {
       {0, "步驟二"}, {2, "步驟三"}, {3, "步驟四"}, {5, "步驟五"}, {7, "完成"}};
   for (const auto& [key, nextTitle] : chain) {
     ASSERT_EQ(form_->btnNext->Tag, key);
-    MarkByClicking(RightMarks(key, Numbers()));
+    MarkByClicking(RequiredMarks(key, Numbers()));
     ClickNext();
     ASSERT_FALSE(form_->paneWarning->Visible) << "key " << key;
     EXPECT_EQ(form_->Steps->Caption.Value(), nextTitle);

@@ -79,7 +79,7 @@ struct Model {
   }
 
   void PressNext() {
-    if (marked == RightMarks(key, board)) {
+    if (marked == RequiredMarks(key, board)) {
       for (int n : marked) board.erase(n);
       marked.clear();
       key = NextKey(key);
@@ -147,7 +147,7 @@ class Learner : public WindowTest {
         break;
       case Act::MarkRight: {
         // Click each cell whose mark is wrong, as a learner correcting the board would.
-        const std::set<int> right = RightMarks(model.key, model.board);
+        const std::set<int> right = RequiredMarks(model.key, model.board);
         for (int n : model.board) {
           if (right.contains(n) != model.marked.contains(n)) {
             const TBounds b = lesson::CellPlace(n);

@@ -110,12 +110,4 @@ QImage WindowTest::Grab() {
   return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-std::set<int> RightMarks(int key, const std::set<int>& board) {
-  std::set<int> out;
-  for (int n : board) {
-    if (key == 0 ? n == 1 : (n != key && n % key == 0)) out.insert(n);
-  }
-  return out;
-}
-
 }  // namespace numira::testing

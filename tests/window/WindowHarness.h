@@ -10,6 +10,7 @@
 #include <set>
 
 #include "FormPresenter.h"
+#include "SieveModel.h"
 #include "ufNumira.h"
 
 namespace numira::testing {
@@ -51,9 +52,5 @@ class WindowTest : public ::testing::Test {
   TForm1* form_;
   std::unique_ptr<qt::FormPresenter> presenter_;
 };
-
-// Every step's right marks given the numbers still on the board, computed here from the rules of
-// the sieve and not from the lesson's code.
-std::set<int> RightMarks(int key, const std::set<int>& board);
 
 }  // namespace numira::testing
