@@ -14,7 +14,7 @@ packages=(
   # leak and memory checks
   valgrind
   # install tree and Windows build files
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   # accessibility over AT-SPI
   at-spi2-core dbus dbus-x11 python3-pyatspi
 )

@@ -32,6 +32,7 @@ TOOLS = {
     "x86_64-w64-mingw32-windres": "binutils-mingw-w64-x86-64",
     "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
     "x86_64-w64-mingw32-gcc": "gcc-mingw-w64-x86-64",
+    "x86_64-w64-mingw32-g++": "g++-mingw-w64-x86-64",
 }
 
 failures = []
@@ -213,6 +214,7 @@ def main():
         "cmake", "-S", str(Path(__file__).resolve().parent / "windows-link"), "-B", str(build),
         "-DCMAKE_SYSTEM_NAME=Windows",
         "-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc",
+        "-DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++",
         "-DCMAKE_RC_COMPILER=x86_64-w64-mingw32-windres",
         f"-DNUMIRA_APP_DIR={source / 'app'}",
         f"-DNUMIRA_VERSION={version}",
