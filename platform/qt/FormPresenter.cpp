@@ -1,5 +1,6 @@
 #include "FormPresenter.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
@@ -63,7 +64,15 @@ void FormPresenter::Show() {
   }
   form_.Visible.Store(true);
   FocusFirstTabStop();
+  // The window exists before it shows, so its first exposure is heard.
+  window_->winId();
+  WatchWindow();
   window_->show();
+  if (activation_.Shown(window_->windowHandle()->isExposed())) ActivateForm();
+}
+
+void FormPresenter::WatchWindow() {
+  if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(this);
 }
 
 void FormPresenter::CreatePeers(TControl& control) {
@@ -200,7 +209,10 @@ void FormPresenter::ApplyFrame() {
   const bool visible = window_->isVisible();
   window_->setWindowFlags(flags);
   window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);
-  if (visible) window_->show();
+  if (visible) {
+    WatchWindow();
+    window_->show();
+  }
 }
 
 std::vector<TWinControl*> FormPresenter::TabStops() const {
@@ -257,20 +269,37 @@ void FormPresenter::FlushGraphics() {
   dirty_.clear();
 }
 
+// A window is exposed only once the desktop has mapped it, and a window manager frames a window
+// before it maps it: from here on the frame is known, and the first frame can show the board.
+bool FormPresenter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == window_->windowHandle() &&
+      window_->windowHandle()->isExposed() && activation_.FrameKnown()) {
+    ActivateForm();
+  }
+  return false;
+}
+
 void FormPresenter::OnFocusWindowChanged(QWindow* window) {
   QWindow* ours = window_->windowHandle();
-  const bool comesBack = window != nullptr && window == ours;
-  // Activation means becoming the application's active form: the first time, or on coming back
-  // from another window of this program, but not on coming back from another program.
-  if (comesBack && (!activatedOnce_ || (lastFocusWindow_ != nullptr && lastFocusWindow_ != ours))) {
-    activatedOnce_ = true;
-    const QRect frame = window_->frameGeometry();
-    const QRect client = window_->geometry();
-    form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(),
-                          frame.right() - client.right(), frame.bottom() - client.bottom());
-    form_.Activate();
+  if (window != nullptr && window == ours) {
+    FocusFrom from = FocusFrom::Nothing;
+    if (lastFocusWindow_ != nullptr && lastFocusWindow_ != ours) {
+      from = FocusFrom::AnotherWindowOfOurs;
+    } else if (hadFocus_) {
+      from = FocusFrom::AnotherProgram;
+    }
+    if (activation_.FocusArrived(from)) ActivateForm();
   }
+  hadFocus_ = hadFocus_ || window != nullptr;
   lastFocusWindow_ = window;
+}
+
+void FormPresenter::ActivateForm() {
+  const QRect frame = window_->frameGeometry();
+  const QRect client = window_->geometry();
+  form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+  form_.Activate();
 }
 
 void FormPresenter::OnWindowMoved() {

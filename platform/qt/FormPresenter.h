@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ActivationRule.h"
 #include "ControlObserver.h"
 #include "Form.h"
 #include "Geometry.h"
@@ -42,6 +43,9 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   friend class FormWidget;
 
@@ -57,6 +61,8 @@ class FormPresenter final : public QObject, public ControlObserver {
   void MarkGraphicDirty(TControl& graphic);
   void FlushGraphics();
   void OnFocusWindowChanged(QWindow* window);
+  void WatchWindow();
+  void ActivateForm();
   void OnWindowMoved();
   void OnWindowClosed();
 
@@ -67,7 +73,8 @@ class FormPresenter final : public QObject, public ControlObserver {
   std::unordered_map<const TControl*, TBounds> painted_;
   std::unordered_set<TControl*> dirty_;
   bool flushQueued_ = false;
-  bool activatedOnce_ = false;
+  ActivationRule activation_;
+  bool hadFocus_ = false;
   QPointer<QWindow> lastFocusWindow_;
 };
 
