@@ -174,12 +174,4 @@ QRegion CoveredRegion(const TControl& graphic, const TBounds& bounds) {
   return QRegion(outer).subtracted(outer.adjusted(pen, pen, -pen, -pen));
 }
 
-TControl* GraphicChildAt(const TWinControl& parent, int x, int y) {
-  for (int i = parent.ControlCount() - 1; i >= 0; --i) {
-    TControl* child = parent.Controls(i);
-    if (!child->IsWindowed() && child->Visible && child->BoundsRect().Contains(x, y)) return child;
-  }
-  return nullptr;
-}
-
 }  // namespace numira::qt

@@ -17,7 +17,4 @@ void PaintSurface(QPainter& painter, const TWinControl& control);
 // What a graphic control covers at the given bounds: a hollow shape only its pen ring.
 QRegion CoveredRegion(const TControl& graphic, const TBounds& bounds);
 
-// Which graphic child of `parent` a point in the parent's coordinates lands on, topmost first.
-TControl* GraphicChildAt(const TWinControl& parent, int x, int y);
-
 }  // namespace numira::qt

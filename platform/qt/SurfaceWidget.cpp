@@ -22,9 +22,22 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   return s;
 }
 
+// Only the left button clicks; the others need no names of their own.
+TMouseButton ButtonOf(const QMouseEvent& e) {
+  switch (e.button()) {
+    case Qt::LeftButton:
+      return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    default:
+      return mbMiddle;
+  }
+}
+
 }  // namespace
 
-SurfaceWidget::SurfaceWidget(TWinControl& control, QWidget* parent) : QWidget(parent), control_(&control) {
+SurfaceWidget::SurfaceWidget(TWinControl& control, QWidget* parent)
+    : QWidget(parent), control_(&control), mouse_(control) {
   // Every pixel is painted here, the parent's surface included where it shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -38,40 +51,26 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   PaintSurface(painter, *control_);
 }
 
-TControl* SurfaceWidget::TargetAt(const QPoint& point) const {
-  TControl* child = GraphicChildAt(*control_, point.x(), point.y());
-  return child != nullptr ? child : control_;
-}
-
-bool SurfaceWidget::StillHere(const TControl* target) const {
-  return target == control_ || control_->HasChild(target);
-}
-
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  TControl* target = TargetAt(at);
-  const int x = target == control_ ? at.x() : at.x() - target->Left;
-  const int y = target == control_ ? at.y() : at.y() - target->Top;
-  target->MouseMove(ShiftOf(*event), x, y);
+  mouse_.Move(ShiftOf(*event), at.x(), at.y());
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
-  pressed_ = nullptr;
-  if (control_ == nullptr || event->button() != Qt::LeftButton) return;
-  pressed_ = TargetAt(event->position().toPoint());
+  if (control_ == nullptr) return;
+  const QPoint at = event->position().toPoint();
+  mouse_.Press(ButtonOf(*event), at.x(), at.y());
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
-  TControl* pressed = pressed_;
-  pressed_ = nullptr;
-  if (control_ == nullptr || pressed == nullptr || event->button() != Qt::LeftButton) return;
+  if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  if (!rect().contains(at) || !StillHere(pressed) || TargetAt(at) != pressed) return;
-  pressed->Click();
+  mouse_.Release(ButtonOf(*event), at.x(), at.y());
 }
 
-// The second press of a double-click is not a click; without a handler of its own it does nothing.
-void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) { pressed_ = nullptr; }
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+  if (control_ != nullptr) mouse_.DoublePress();
+}
 
 }  // namespace numira::qt

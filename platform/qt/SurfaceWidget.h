@@ -3,11 +3,12 @@
 #include <QWidget>
 
 #include "Control.h"
+#include "SurfaceMouse.h"
 
 namespace numira::qt {
 
 // A windowed control that paints itself: the form or a panel. It paints its graphic children
-// and hands them the mouse, so a label inside a panel gets the clicks that land on it.
+// and passes the mouse on to the control's own mouse rules.
 class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(TWinControl& control, QWidget* parent);
@@ -24,13 +25,8 @@ class SurfaceWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  // The graphic child under the point, else the control itself.
-  TControl* TargetAt(const QPoint& point) const;
-  bool StillHere(const TControl* target) const;
-
   TWinControl* control_;
-  // Set by a press, cleared by anything else: a click is a press and release on one control.
-  TControl* pressed_ = nullptr;
+  SurfaceMouse mouse_;
 };
 
 }  // namespace numira::qt
