@@ -1,5 +1,6 @@
 #include "FormPresenter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -7,7 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <vector>
 
 #include "Accessibility.h"
@@ -15,6 +15,7 @@
 #include "ButtonWidget.h"
 #include "ControlPainter.h"
 #include "FormWidget.h"
+#include "KeyboardFocus.h"
 #include "Panel.h"
 #include "SurfaceWidget.h"
 
@@ -118,6 +119,7 @@ void FormPresenter::ControlRemoved(TControl& control) {
   }
   const auto it = peers_.find(&control);
   if (it == peers_.end()) return;
+  KeepFocusOffLeaving(control);
   QWidget* peer = it->second;
   peers_.erase(it);
   // Peers of controls inside it go with it.
@@ -129,7 +131,6 @@ void FormPresenter::ControlRemoved(TControl& control) {
       ++p;
     }
   }
-  KeepFocusOffHidden(peer);
   DetachPeer(peer);
   peer->hide();
   // The removal may come from inside one of this widget's own events.
@@ -192,9 +193,8 @@ void FormPresenter::ApplyVisibility(TControl& control) {
     window_->setVisible(form_.Visible);
     return;
   }
-  QWidget* peer = WidgetFor(control);
-  if (!control.Visible) KeepFocusOffHidden(peer);
-  peer->setVisible(control.Visible);
+  if (!control.Visible) KeepFocusOffLeaving(control);
+  WidgetFor(control)->setVisible(control.Visible);
 }
 
 void FormPresenter::ApplyFrame() {
@@ -215,36 +215,28 @@ void FormPresenter::ApplyFrame() {
   }
 }
 
-std::vector<TWinControl*> FormPresenter::TabStops() const {
-  std::vector<TWinControl*> stops;
-  for (const auto& [control, peer] : peers_) {
-    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
-    if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
-  }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
-  return stops;
-}
-
 void FormPresenter::ApplyTabOrder() {
-  const std::vector<TWinControl*> stops = TabStops();
+  const std::vector<TWinControl*> stops = TabStops(form_);
   for (std::size_t i = 1; i < stops.size(); ++i)
     QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
 }
 
 void FormPresenter::FocusFirstTabStop() {
-  for (TWinControl* stop : TabStops()) {
-    if (stop->Showing()) {
-      WidgetFor(*stop)->setFocus();
-      return;
-    }
-  }
+  if (TWinControl* first = FirstFocus(form_)) WidgetFor(*first)->setFocus();
 }
 
-// Qt would pass the focus of a widget that goes away on to the next button; the form keeps it
-// instead, so a key press right after a passed step presses nothing.
-void FormPresenter::KeepFocusOffHidden(QWidget* peer) {
-  if (peer->hasFocus()) window_->setFocus();
+// Qt would pass the focus on to the next button; the core keeps it with the form.
+void FormPresenter::KeepFocusOffLeaving(TControl& leaving) {
+  if (TakesFocusAway(leaving, FocusedControl())) window_->setFocus();
+}
+
+TControl* FormPresenter::FocusedControl() const {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr) return nullptr;
+  for (const auto& [control, peer] : peers_) {
+    if (peer == focused) return const_cast<TControl*>(control);
+  }
+  return nullptr;
 }
 
 void FormPresenter::MarkGraphicDirty(TControl& graphic) {

@@ -53,11 +53,11 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ApplyBounds(TControl& control);
   void ApplyVisibility(TControl& control);
   void ApplyFrame();
-  // Windowed tab stops in tab order.
-  std::vector<TWinControl*> TabStops() const;
   void ApplyTabOrder();
   void FocusFirstTabStop();
-  void KeepFocusOffHidden(QWidget* peer);
+  void KeepFocusOffLeaving(TControl& leaving);
+  // The control whose widget has the keyboard focus, if any.
+  TControl* FocusedControl() const;
   void MarkGraphicDirty(TControl& graphic);
   void FlushGraphics();
   void OnFocusWindowChanged(QWindow* window);
