@@ -86,8 +86,12 @@ def start_display():
             raise Failure("Xvfb did not start")
         number += chunk
     os.close(read_end)
-    env = {**os.environ, "DISPLAY": ":" + number.decode().strip()}
-    env.pop("WAYLAND_DISPLAY", None)
+    # The caller's display, accessibility bus and Qt settings (platform, scale, font resolution)
+    # stay out: the command sees this desktop only.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_ADDRESS")}
+    env["DISPLAY"] = ":" + number.decode().strip()
+    env["QT_QPA_PLATFORM"] = "xcb"
     subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Without a window manager no window is ever activated, and the lesson builds its board on
     # activation.

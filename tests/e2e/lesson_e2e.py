@@ -63,6 +63,13 @@ class Failure(Exception):
     pass
 
 
+def own_environment():
+    """The caller's environment without its display and Qt settings (platform, scale, font
+    resolution, theme), which would change what the program shows; each run sets its own."""
+    return {k: v for k, v in os.environ.items()
+            if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+
+
 def cell_rect(n):
     return (((n - 1) % 10) * 40 + 10, ((n - 1) // 10) * 40 + 10, 38, 38)
 
@@ -206,7 +213,7 @@ class Desktop:
                 if not got:
                     raise Failure("Xvfb stopped before reporting a display:\n" + self.log("Xvfb"))
                 number += got
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
+        env = own_environment()
         env["DISPLAY"] = ":" + number.decode().strip()
         env["QT_QPA_PLATFORM"] = "xcb"
         self.env = env
@@ -575,7 +582,7 @@ def mode_keyboard_exit(binary, workdir):
 
 
 def mode_no_display(binary, workdir):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env = own_environment()
     try:
         done = subprocess.run([binary], env=env, cwd=workdir, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)

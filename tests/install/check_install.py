@@ -74,7 +74,8 @@ def check_tree(root, version):
             fail("/usr/bin/Numira is not executable")
         # Without a display the installed program must still load its libraries and say why it
         # cannot start, which shows it does not lean on anything left in the build tree.
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         result = run([str(binary)], env=env, timeout=60)
         if result.returncode != 1 or result.stderr.strip() != NO_DISPLAY:
             fail(f"installed program without a display: status {result.returncode}, stderr {result.stderr!r}")

@@ -1,9 +1,8 @@
-// The window at the scale factor this process was started with (QT_SCALE_FACTOR).
+// The window at the screen scale this run is for (NUMIRA_TEST_SCALE).
 #include <QImage>
 #include <QPixmap>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "Board.h"
 #include "Steps.h"
@@ -12,10 +11,7 @@
 namespace numira::testing {
 namespace {
 
-double Factor() {
-  const char* env = std::getenv("QT_SCALE_FACTOR");
-  return env != nullptr ? std::atof(env) : 1.0;
-}
+double Factor() { return TestScale(); }
 
 bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
 

@@ -3,9 +3,16 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "Board.h"
 
 namespace numira::testing {
+
+double TestScale() {
+  const char* scale = std::getenv("NUMIRA_TEST_SCALE");
+  return scale != nullptr ? std::atof(scale) : 1.0;
+}
 
 WindowTest::WindowTest()
     : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPresenter>(*form_)) {

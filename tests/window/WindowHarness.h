@@ -23,6 +23,9 @@ inline const QRgb kNavy = qRgb(0, 0, 128);
 inline const QRgb kBlack = qRgb(0, 0, 0);
 inline const QRgb kWhite = qRgb(255, 255, 255);
 
+// The screen scale this run of the window tests is for: NUMIRA_TEST_SCALE, or 1.
+double TestScale();
+
 // The lesson window shown on the offscreen platform, active, with its board built. Everything a
 // person does goes in as Qt input events.
 class WindowTest : public ::testing::Test {
