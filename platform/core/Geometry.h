@@ -2,6 +2,12 @@
 
 namespace numira {
 
+struct TPoint {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
+};
+
 // A rectangle in a parent's client coordinates, as left, top, width and height.
 struct TBounds {
   int left = 0;

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
-#include <QScreen>
 #include <QWidget>
 
 #include <vector>
@@ -14,6 +13,7 @@
 #include "Button.h"
 #include "ButtonWidget.h"
 #include "ControlPainter.h"
+#include "FirstPlacement.h"
 #include "FormWidget.h"
 #include "KeyboardFocus.h"
 #include "Panel.h"
@@ -56,13 +56,11 @@ QWidget* FormPresenter::WidgetFor(const TControl& control) const {
 }
 
 void FormPresenter::Show() {
-  if (form_.Position != poDesigned) {
-    // Centred on the primary screen by client size; the frame is not known before showing.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window_->move(screen.center() - QPoint(form_.ClientWidth / 2, form_.ClientHeight / 2));
-  } else {
-    window_->move(form_.Left, form_.Top);
-  }
+  // The frame is not known yet, so this centres the client area; NoteFrame centres the frame.
+  const TPoint at = FirstPlacement(form_);
+  form_.Left = at.x;
+  form_.Top = at.y;
+  window_->move(at.x, at.y);
   form_.Visible.Store(true);
   FocusFirstTabStop();
   // The window exists before it shows, so its first exposure is heard.
@@ -263,12 +261,27 @@ void FormPresenter::FlushGraphics() {
 
 // A window is exposed only once the desktop has mapped it, and a window manager frames a window
 // before it maps it: from here on the frame is known, and the first frame can show the board.
+// A window is exposed only once the desktop has mapped it, and a window manager frames a window
+// before it maps it: from here on the frame is known, and the first frame can show the board.
 bool FormPresenter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose && watched == window_->windowHandle() &&
-      window_->windowHandle()->isExposed() && activation_.FrameKnown()) {
-    ActivateForm();
+      window_->windowHandle()->isExposed()) {
+    NoteFrame();
+    if (activation_.FrameKnown()) form_.Activate();
   }
   return false;
+}
+
+void FormPresenter::NoteFrame() {
+  const QRect frame = window_->frameGeometry();
+  const QRect client = window_->geometry();
+  form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+  if (placedWithFrame_) return;
+  placedWithFrame_ = true;
+  const TPoint at = FirstPlacement(form_);
+  form_.Left = at.x;
+  form_.Top = at.y;
 }
 
 void FormPresenter::OnFocusWindowChanged(QWindow* window) {
@@ -287,10 +300,7 @@ void FormPresenter::OnFocusWindowChanged(QWindow* window) {
 }
 
 void FormPresenter::ActivateForm() {
-  const QRect frame = window_->frameGeometry();
-  const QRect client = window_->geometry();
-  form_.SetFrameExtents(client.left() - frame.left(), client.top() - frame.top(),
-                        frame.right() - client.right(), frame.bottom() - client.bottom());
+  NoteFrame();
   form_.Activate();
 }
 

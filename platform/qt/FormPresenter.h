@@ -63,6 +63,8 @@ class FormPresenter final : public QObject, public ControlObserver {
   void OnFocusWindowChanged(QWindow* window);
   void WatchWindow();
   void ActivateForm();
+  // Tells the form its frame, and places the frame the first time it is known.
+  void NoteFrame();
   void OnWindowMoved();
   void OnWindowClosed();
 
@@ -75,6 +77,7 @@ class FormPresenter final : public QObject, public ControlObserver {
   bool flushQueued_ = false;
   ActivationRule activation_;
   bool hadFocus_ = false;
+  bool placedWithFrame_ = false;
   QPointer<QWindow> lastFocusWindow_;
 };
 
