@@ -1,0 +1,609 @@
+#include "FormWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "Button.h"
+#include "FontCache.h"
+#include "Shape.h"
+#include "SurfacePainter.h"
+#include "Utf16.h"
+
+namespace numira::win32 {
+namespace {
+
+constexpr const wchar_t* kFormClass = L"NumiraForm";
+constexpr const wchar_t* kSurfaceClass = L"NumiraSurface";
+// Posted to the form so that a handler's run of property changes repaints once.
+constexpr UINT kFlushGraphics = WM_APP + 1;
+
+DWORD FormStyle(const TForm& form) {
+  DWORD style = WS_CLIPCHILDREN;
+  if (form.BorderStyle == bsNone) return style | WS_POPUP;
+  style |= WS_OVERLAPPED | WS_CAPTION;
+  if (form.BorderStyle == bsSizeable) style |= WS_THICKFRAME;
+  const TBorderIcons icons = form.BorderIcons;
+  if (icons & biSystemMenu) style |= WS_SYSMENU;
+  if (icons & biMinimize) style |= WS_MINIMIZEBOX;
+  if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+TControl* GraphicChildAt(const TWinControl& parent, int x, int y) {
+  for (int i = parent.ControlCount() - 1; i >= 0; --i) {
+    TControl* child = parent.Controls(i);
+    if (!child->IsWindowed() && child->Visible && child->BoundsRect().Contains(x, y)) return child;
+  }
+  return nullptr;
+}
+
+// What of its parent a graphic control covers: a shape with a clear brush only its pen's ring.
+std::vector<TBounds> CoveredAreas(const TControl& graphic, const TBounds& b) {
+  const auto* shape = dynamic_cast<const TShape*>(&graphic);
+  const int pen = shape != nullptr ? shape->Pen.Width.Value() : 0;
+  if (shape == nullptr || shape->Brush.Style != bsClear || 2 * pen >= std::min(b.width, b.height)) return {b};
+  return {{b.left, b.top, b.width, pen},
+          {b.left, b.Bottom() - pen, b.width, pen},
+          {b.left, b.top + pen, pen, b.height - 2 * pen},
+          {b.Right() - pen, b.top + pen, pen, b.height - 2 * pen}};
+}
+
+TBounds Intersection(const TBounds& a, const TBounds& b) {
+  const int left = std::max(a.left, b.left);
+  const int top = std::max(a.top, b.top);
+  const int right = std::min(a.Right(), b.Right());
+  const int bottom = std::min(a.Bottom(), b.Bottom());
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+TShiftState ShiftOf(WPARAM keys) {
+  TShiftState s;
+  if (keys & MK_SHIFT) s.Add(ShiftFlag::Shift);
+  if (GetKeyState(VK_MENU) < 0) s.Add(ShiftFlag::Alt);
+  if (keys & MK_CONTROL) s.Add(ShiftFlag::Ctrl);
+  if (keys & MK_LBUTTON) s.Add(ShiftFlag::Left);
+  if (keys & MK_RBUTTON) s.Add(ShiftFlag::Right);
+  if (keys & MK_MBUTTON) s.Add(ShiftFlag::Middle);
+  return s;
+}
+
+bool SameProcess(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
+}  // namespace
+
+void FormWindow::RegisterClasses(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  // A double click's second press arrives as its own message, which is no click.
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.lpszClassName = kSurfaceClass;
+  RegisterClassExW(&windowClass);
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.lpszClassName = kFormClass;
+  RegisterClassExW(&windowClass);
+}
+
+FormWindow::FormWindow(TForm& form) : form_(form) {
+  form_.SetObserver(this);
+  const std::wstring caption = ToUtf16(form_.Caption);
+  form_hwnd_ = CreateWindowExW(0, kFormClass, caption.c_str(), FormStyle(form_), CW_USEDEFAULT, CW_USEDEFAULT,
+                               0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  windows_[&form_] = form_hwnd_;
+  controls_[form_hwnd_] = &form_;
+  density_ = Density(WindowDpi(form_hwnd_));
+  ApplyFormSize();
+  for (int i = 0; i < form_.ControlCount(); ++i) CreatePeers(*form_.Controls(i));
+}
+
+FormWindow::~FormWindow() {
+  form_.SetObserver(nullptr);
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+TControl* FormWindow::ControlOf(HWND hwnd) const {
+  const auto it = controls_.find(hwnd);
+  return it != controls_.end() ? it->second : nullptr;
+}
+
+HWND FormWindow::WindowOf(const TControl& control) const {
+  const auto it = windows_.find(&control);
+  return it != windows_.end() ? it->second : nullptr;
+}
+
+void FormWindow::Show() {
+  if (form_.Position != poDesigned) {
+    // Centred on the primary monitor before the first frame; activation may place it again.
+    RECT outer;
+    GetWindowRect(form_hwnd_, &outer);
+    const int w = outer.right - outer.left;
+    const int h = outer.bottom - outer.top;
+    SetWindowPos(form_hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ReportPosition();
+  }
+  form_.Visible.Store(true);
+  ShowWindow(form_hwnd_, SW_SHOW);
+  // The form activates on its first show even where no window manager hands it the focus.
+  if (!activatedOnce_) Activated(nullptr);
+  UpdateWindow(form_hwnd_);
+}
+
+void FormWindow::CreatePeers(TControl& control) {
+  if (!control.IsWindowed()) {
+    painted_[&control] = control.BoundsRect();
+    return;
+  }
+  HWND parent = WindowOf(*static_cast<TWinControl*>(control.Parent));
+  const RECT r = density_.ToScreen(control.BoundsRect());
+  const DWORD shown = control.Visible ? WS_VISIBLE : 0;
+  HWND peer = nullptr;
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    const std::wstring caption = ToUtf16(button->Caption);
+    const DWORD tabStop = button->TabStop ? WS_TABSTOP : 0;
+    peer = CreateWindowExW(
+        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | tabStop | shown, r.left,
+        r.top, r.right - r.left, r.bottom - r.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextButtonId_++)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, density_.Dpi())),
+                 FALSE);
+  } else {
+    peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                           GetModuleHandleW(nullptr), this);
+  }
+  // Windows puts a new child window below its siblings; the model puts it on top.
+  SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  windows_[&control] = peer;
+  controls_[peer] = &control;
+  auto& windowed = static_cast<TWinControl&>(control);
+  for (int i = 0; i < windowed.ControlCount(); ++i) CreatePeers(*windowed.Controls(i));
+}
+
+void FormWindow::ForgetPeers(HWND gone) {
+  for (auto it = controls_.begin(); it != controls_.end();) {
+    if (it->first == gone || IsChild(gone, it->first)) {
+      windows_.erase(it->second);
+      it = controls_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void FormWindow::ControlInserted(TControl& control) {
+  if (WindowOf(*static_cast<TWinControl*>(control.Parent)) == nullptr) return;
+  CreatePeers(control);
+  if (!control.IsWindowed()) MarkGraphicDirty(control);
+}
+
+void FormWindow::ControlRemoved(TControl& control) {
+  const TWinControl* parent = control.Parent;
+  if (const auto it = painted_.find(&control); it != painted_.end()) {
+    if (parent != nullptr && WindowOf(*parent) != nullptr) {
+      for (const TBounds& area : CoveredAreas(control, it->second)) InvalidateSurface(*parent, area);
+    }
+    painted_.erase(it);
+    dirty_.erase(&control);
+    if (pressed_ == &control) pressed_ = nullptr;
+    return;
+  }
+  HWND peer = WindowOf(control);
+  if (peer == nullptr) return;
+  // Graphic controls inside it go with it.
+  const auto& windowed = static_cast<const TWinControl&>(control);
+  for (int i = 0; i < windowed.ControlCount(); ++i) {
+    TControl* child = windowed.Controls(i);
+    painted_.erase(child);
+    dirty_.erase(child);
+  }
+  if (pressedIn_ == peer || IsChild(peer, pressedIn_)) {
+    pressed_ = nullptr;
+    pressedIn_ = nullptr;
+  }
+  KeepFocusOffHidden(peer);
+  ForgetPeers(peer);
+  DestroyWindow(peer);
+}
+
+void FormWindow::ControlChanged(TControl& control, Change what) {
+  if (!control.IsWindowed()) {
+    if (painted_.contains(&control)) MarkGraphicDirty(control);
+    return;
+  }
+  HWND peer = WindowOf(control);
+  if (peer == nullptr) return;
+  switch (what) {
+    case Change::Bounds:
+      ApplyBounds(control);
+      break;
+    case Change::Visibility:
+      ApplyVisibility(control);
+      break;
+    case Change::Text:
+    case Change::Look:
+    case Change::TextSize:
+      ApplyLook(control);
+      break;
+    case Change::Order:
+      SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      break;
+    case Change::Focus: {
+      const auto& windowed = static_cast<const TWinControl&>(control);
+      const LONG_PTR style = GetWindowLongPtrW(peer, GWL_STYLE);
+      SetWindowLongPtrW(peer, GWL_STYLE,
+                        windowed.TabStop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+      break;
+    }
+    case Change::Frame:
+      ApplyFrame();
+      break;
+  }
+}
+
+void FormWindow::ApplyFormSize() {
+  const RECT outer =
+      OuterForClient({density_.ToScreen(form_.ClientWidth), density_.ToScreen(form_.ClientHeight)},
+                     FormStyle(form_), 0, density_.Dpi());
+  SetWindowPos(form_hwnd_, nullptr, density_.ToScreen(form_.Left), density_.ToScreen(form_.Top),
+               outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::ApplyBounds(TControl& control) {
+  if (&control == &form_) {
+    ApplyFormSize();
+    return;
+  }
+  const RECT r = density_.ToScreen(control.BoundsRect());
+  const auto& windowed = static_cast<const TWinControl&>(control);
+  // What shows its parent through cannot keep its old pixels at a new place.
+  const UINT copy = windowed.ParentBackground ? SWP_NOCOPYBITS : 0;
+  SetWindowPos(WindowOf(control), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | copy);
+}
+
+void FormWindow::ApplyVisibility(TControl& control) {
+  HWND peer = WindowOf(control);
+  if (!control.Visible) KeepFocusOffHidden(peer);
+  ShowWindow(peer, control.Visible ? (&control == &form_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+}
+
+void FormWindow::ApplyLook(TControl& control) {
+  HWND peer = WindowOf(control);
+  if (&control == &form_) {
+    const std::wstring caption = ToUtf16(form_.Caption);
+    SetWindowTextW(form_hwnd_, caption.c_str());
+    InvalidateSurface(form_, form_.ClientRect());
+  } else if (auto* button = dynamic_cast<TButton*>(&control)) {
+    const std::wstring caption = ToUtf16(button->Caption);
+    SetWindowTextW(peer, caption.c_str());
+    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, density_.Dpi())), TRUE);
+  } else {
+    InvalidateRect(peer, nullptr, FALSE);
+  }
+}
+
+void FormWindow::ApplyFrame() {
+  const std::wstring caption = ToUtf16(form_.Caption);
+  SetWindowTextW(form_hwnd_, caption.c_str());
+  const LONG_PTR visible = GetWindowLongPtrW(form_hwnd_, GWL_STYLE) & WS_VISIBLE;
+  SetWindowLongPtrW(form_hwnd_, GWL_STYLE, static_cast<LONG_PTR>(FormStyle(form_)) | visible);
+  ApplyFormSize();
+  SetWindowPos(form_hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
+  density_ = Density(dpi);
+  const RECT outer =
+      OuterForClient({density_.ToScreen(form_.ClientWidth), density_.ToScreen(form_.ClientHeight)},
+                     FormStyle(form_), 0, dpi);
+  RECT now;
+  GetWindowRect(form_hwnd_, &now);
+  const POINT at = suggested != nullptr ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+  SetWindowPos(form_hwnd_, nullptr, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& [control, peer] : windows_) {
+    if (control == &form_) continue;
+    const RECT r = density_.ToScreen(control->BoundsRect());
+    SetWindowPos(peer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const auto* button = dynamic_cast<const TButton*>(control)) {
+      SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, dpi)), FALSE);
+    }
+  }
+  RedrawWindow(form_hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  ReportFrame();
+  ReportPosition();
+}
+
+void FormWindow::Paint(HWND hwnd, const TWinControl& control) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const RECT area = ps.rcPaint;
+  const int w = area.right - area.left;
+  const int h = area.bottom - area.top;
+  if (w > 0 && h > 0) {
+    // Drawn off screen and copied in one go, so nothing flickers.
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    const HGDIOBJ previous = SelectObject(buffer, bitmap);
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    PaintSurface(buffer, control, density_, area);
+    BitBlt(dc, area.left, area.top, w, h, buffer, area.left, area.top, SRCCOPY);
+    SelectObject(buffer, previous);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+void FormWindow::InvalidateSurface(const TWinControl& surface, const TBounds& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  HWND peer = WindowOf(surface);
+  if (peer == nullptr) return;
+  const RECT r = density_.ToScreen(area);
+  InvalidateRect(peer, &r, FALSE);
+  for (int i = 0; i < surface.ControlCount(); ++i) {
+    const auto* child = dynamic_cast<const TWinControl*>(surface.Controls(i));
+    if (child == nullptr || !child->Visible || !child->ParentBackground) continue;
+    const TBounds shared = Intersection(area, child->BoundsRect());
+    InvalidateSurface(*child,
+                      {shared.left - child->Left, shared.top - child->Top, shared.width, shared.height});
+  }
+}
+
+void FormWindow::MarkGraphicDirty(TControl& graphic) {
+  dirty_.insert(&graphic);
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  // A handler sets Left, Top, Width and Height one by one; repaint once, old and new place only.
+  PostMessageW(form_hwnd_, kFlushGraphics, 0, 0);
+}
+
+void FormWindow::FlushGraphics() {
+  flushQueued_ = false;
+  for (TControl* graphic : dirty_) {
+    const TWinControl* parent = graphic->Parent;
+    if (parent == nullptr) continue;
+    TBounds& before = painted_[graphic];
+    for (const TBounds& area : CoveredAreas(*graphic, before)) InvalidateSurface(*parent, area);
+    if (graphic->Visible) {
+      for (const TBounds& area : CoveredAreas(*graphic, graphic->BoundsRect()))
+        InvalidateSurface(*parent, area);
+    }
+    before = graphic->BoundsRect();
+  }
+  dirty_.clear();
+}
+
+TControl* FormWindow::TargetAt(TWinControl& control, LPARAM at) const {
+  TControl* child =
+      GraphicChildAt(control, density_.ToModel(GET_X_LPARAM(at)), density_.ToModel(GET_Y_LPARAM(at)));
+  return child != nullptr ? child : &control;
+}
+
+void FormWindow::MouseMove(HWND /*hwnd*/, TWinControl& control, LPARAM at, WPARAM keys) {
+  TControl* target = TargetAt(control, at);
+  int x = density_.ToModel(GET_X_LPARAM(at));
+  int y = density_.ToModel(GET_Y_LPARAM(at));
+  if (target != &control) {
+    x -= target->Left;
+    y -= target->Top;
+  }
+  target->MouseMove(ShiftOf(keys), x, y);
+}
+
+void FormWindow::MouseDown(HWND hwnd, TWinControl& control, LPARAM at) {
+  pressed_ = TargetAt(control, at);
+  pressedIn_ = hwnd;
+  SetCapture(hwnd);
+}
+
+// A click is a press and a release on the same control.
+void FormWindow::MouseUp(HWND hwnd, TWinControl& control, LPARAM at) {
+  TControl* pressed = pressed_;
+  const HWND pressedIn = pressedIn_;
+  pressed_ = nullptr;
+  pressedIn_ = nullptr;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (pressed == nullptr || pressedIn != hwnd) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (!PtInRect(&client, point)) return;
+  if (pressed != &control && !control.HasChild(pressed)) return;
+  if (TargetAt(control, at) != pressed) return;
+  pressed->Click();
+}
+
+std::vector<TWinControl*> FormWindow::TabStops() const {
+  std::vector<TWinControl*> stops;
+  for (const auto& [control, peer] : windows_) {
+    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
+    if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
+  }
+  std::sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
+    return a->TabOrder != b->TabOrder ? a->TabOrder < b->TabOrder : a->Name < b->Name;
+  });
+  return stops;
+}
+
+void FormWindow::FocusFirstTabStop() {
+  for (TWinControl* stop : TabStops()) {
+    if (stop->Showing()) {
+      SetFocus(WindowOf(*stop));
+      return;
+    }
+  }
+  SetFocus(form_hwnd_);
+}
+
+void FormWindow::MoveFocus(bool backwards) {
+  std::vector<TWinControl*> stops = TabStops();
+  std::erase_if(stops, [](const TWinControl* stop) { return !stop->Showing(); });
+  if (stops.empty()) return;
+  const TControl* focused = ControlOf(GetFocus());
+  const auto at = std::find(stops.begin(), stops.end(), focused);
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t next = 0;
+  if (at != stops.end()) {
+    next = ((at - stops.begin()) + (backwards ? count - 1 : 1)) % count;
+  } else if (backwards) {
+    next = count - 1;
+  }
+  SetFocus(WindowOf(*stops[static_cast<std::size_t>(next)]));
+}
+
+// Windows would pass the focus of a window that goes away to no one; the form keeps it, so a
+// key press right after a passed step presses nothing.
+void FormWindow::KeepFocusOffHidden(HWND hwnd) {
+  HWND focus = GetFocus();
+  if (focus != nullptr && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(form_hwnd_);
+}
+
+void FormWindow::PressFocusedButton() {
+  if (auto* button = dynamic_cast<TButton*>(ControlOf(GetFocus()))) button->Click();
+}
+
+bool FormWindow::PreTranslate(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (message.hwnd != form_hwnd_ && !IsChild(form_hwnd_, message.hwnd)) return false;
+  MoveFocus(GetKeyState(VK_SHIFT) < 0);
+  return true;
+}
+
+// Activation means becoming the application's active form: the first time, or on coming back
+// from another window of this program, but not on coming back from another program.
+void FormWindow::Activated(HWND previous) {
+  const bool fromOwnWindow = previous != nullptr && previous != form_hwnd_ && SameProcess(previous);
+  if (activatedOnce_ && !fromOwnWindow) return;
+  activatedOnce_ = true;
+  ReportFrame();
+  form_.Activate();
+}
+
+void FormWindow::ReportFrame() {
+  RECT outer, client;
+  GetWindowRect(form_hwnd_, &outer);
+  GetClientRect(form_hwnd_, &client);
+  MapWindowPoints(form_hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  form_.SetFrameExtents(density_.ToModel(client.left - outer.left), density_.ToModel(client.top - outer.top),
+                        density_.ToModel(outer.right - client.right),
+                        density_.ToModel(outer.bottom - client.bottom));
+}
+
+void FormWindow::ReportPosition() {
+  RECT outer;
+  GetWindowRect(form_hwnd_, &outer);
+  form_.Left.Store(density_.ToModel(outer.left));
+  form_.Top.Store(density_.ToModel(outer.top));
+}
+
+void FormWindow::CloseRequested() {
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) {
+    if (hwnd == form_hwnd_) {
+      windows_.clear();
+      controls_.clear();
+    } else {
+      ForgetPeers(hwnd);
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  auto* control = static_cast<TWinControl*>(ControlOf(hwnd));
+  if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hwnd, *control);
+      return 0;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, *control, lParam, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      MouseDown(hwnd, *control, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      MouseUp(hwnd, *control, lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a double click: no click, and the release that follows is none either.
+      pressed_ = nullptr;
+      pressedIn_ = nullptr;
+      return 0;
+    case WM_COMMAND:
+      if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+        if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) button->Click();
+        return 0;
+      }
+      // The dialog manager turns Enter into the form's OK; it presses the focused button.
+      if (lParam == 0 && LOWORD(wParam) == IDOK) PressFocusedButton();
+      return 0;
+    default:
+      break;
+  }
+  if (hwnd == form_hwnd_) return HandleForm(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kFlushGraphics:
+      FlushGraphics();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        savedFocus_ = focus == form_hwnd_ || IsChild(form_hwnd_, focus) ? focus : nullptr;
+        return 0;
+      }
+      // The focus goes back where it was, not to the form as Windows would put it.
+      if (savedFocus_ != nullptr && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_)) {
+        SetFocus(savedFocus_);
+      } else if (!activatedOnce_) {
+        FocusFirstTabStop();
+      } else {
+        SetFocus(form_hwnd_);
+      }
+      Activated(reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_MOVE:
+      ReportPosition();
+      return 0;
+    case WM_DPICHANGED:
+      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_CLOSE:
+      form_.Close();
+      return 0;
+    case WM_DESTROY:
+      form_.Visible.Store(false);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(form_hwnd_, message, wParam, lParam);
+  }
+}
+
+}  // namespace numira::win32

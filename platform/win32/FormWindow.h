@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ControlObserver.h"
+#include "Dpi.h"
+#include "Form.h"
+#include "Win32.h"
+
+namespace numira::win32 {
+
+// Puts one form on screen with a window per windowed control and keeps it in step with the
+// component model: every change of a control redoes only what it touches.
+class FormWindow final : public ControlObserver {
+ public:
+  explicit FormWindow(TForm& form);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // Places the window as its Position says, shows it and gives the first tab stop the focus.
+  void Show();
+  // Handles the keys the form gives a meaning to; false leaves the message to the dialog manager.
+  bool PreTranslate(const MSG& message);
+
+  HWND Handle() const { return form_hwnd_; }
+  UINT Dpi() const { return density_.Dpi(); }
+
+  void ControlChanged(TControl& control, Change what) override;
+  void ControlInserted(TControl& control) override;
+  void ControlRemoved(TControl& control) override;
+  void CloseRequested() override;
+
+  static void RegisterClasses(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleForm(UINT message, WPARAM wParam, LPARAM lParam);
+
+  TControl* ControlOf(HWND hwnd) const;
+  HWND WindowOf(const TControl& control) const;
+
+  void CreatePeers(TControl& control);
+  void ForgetPeers(HWND gone);
+  void ApplyBounds(TControl& control);
+  void ApplyFormSize();
+  void ApplyVisibility(TControl& control);
+  void ApplyLook(TControl& control);
+  void ApplyFrame();
+  void Rescale(UINT dpi, const RECT* suggested);
+
+  void Paint(HWND hwnd, const TWinControl& control);
+  // Repaints `area` (model units, in `surface`'s coordinates) of a surface and of every child
+  // window that shows that surface through.
+  void InvalidateSurface(const TWinControl& surface, const TBounds& area);
+  void MarkGraphicDirty(TControl& graphic);
+  void FlushGraphics();
+
+  void MouseMove(HWND hwnd, TWinControl& control, LPARAM at, WPARAM keys);
+  void MouseDown(HWND hwnd, TWinControl& control, LPARAM at);
+  void MouseUp(HWND hwnd, TWinControl& control, LPARAM at);
+  TControl* TargetAt(TWinControl& control, LPARAM at) const;
+
+  std::vector<TWinControl*> TabStops() const;
+  void FocusFirstTabStop();
+  void MoveFocus(bool backwards);
+  void KeepFocusOffHidden(HWND hwnd);
+  void PressFocusedButton();
+  void Activated(HWND previous);
+  void ReportFrame();
+  void ReportPosition();
+
+  TForm& form_;
+  HWND form_hwnd_ = nullptr;
+  Density density_;
+  std::unordered_map<const TControl*, HWND> windows_;
+  std::unordered_map<HWND, TControl*> controls_;
+  // Where each graphic control was last painted, and which ones changed since.
+  std::unordered_map<const TControl*, TBounds> painted_;
+  std::unordered_set<TControl*> dirty_;
+  bool flushQueued_ = false;
+  bool activatedOnce_ = false;
+  bool placing_ = false;
+  HWND savedFocus_ = nullptr;
+  TControl* pressed_ = nullptr;
+  HWND pressedIn_ = nullptr;
+  int nextButtonId_ = 100;
+};
+
+}  // namespace numira::win32

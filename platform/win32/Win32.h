@@ -1,0 +1,7 @@
+#pragma once
+
+// The Windows headers, with their charset macros out of the way: the model has constants of the
+// same names and values.
+#include <windows.h>
+#undef ANSI_CHARSET
+#undef DEFAULT_CHARSET
