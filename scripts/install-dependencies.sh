@@ -13,8 +13,10 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   # leak and memory checks
   valgrind
-  # install tree and Windows build files
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  # install tree
+  desktop-file-utils appstream
+  # the Windows program: cross-built with MinGW-w64, played under Wine
+  binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 python3 wine wine64
   # accessibility over AT-SPI
   at-spi2-core dbus dbus-x11 python3-pyatspi
 )

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: once with warnings as errors, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds the Windows program, then builds and runs every test: once with
+# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
 
 jobs=$(nproc)
+# The Windows program first: the native build's tests check it and play it under Wine.
+echo "== windows-release: configure and build"
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release -j"$jobs"
+
 for preset in ci ci-asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Drives the real Numira window the way a learner does and reads the answers back off the screen.
 
-Usage: lesson_e2e.py [--mode lesson|keyboard_exit|no_display|other_program] PATH/TO/Numira
+Usage: lesson_e2e.py [--mode MODE] [--wine [--dpi N]] PATH/TO/Numira[.exe]
 
 The program runs on a private Xvfb display under openbox (without a window manager nothing is ever
 activated, and the window only centres itself and builds its board on activation). Every action
 is a real X event sent by xdotool; every check is made on pixels grabbed with ImageMagick's
 `import`. Set NUMIRA_SCREENSHOTS to a folder to keep a picture of the window at each step.
+
+With --wine the program is the Windows build, run by Wine in a prefix made for this run and at the
+density --dpi gives (96 unless told).
 """
 
 import argparse
@@ -57,6 +60,7 @@ LESSON = [
 
 DOUBLE_CLICK_GAP = 0.6  # longer than any double-click interval, so two clicks stay two clicks
 POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
+WINE_DPI = None  # set by --wine: the density the Windows build runs at
 
 
 class Failure(Exception):
@@ -72,6 +76,13 @@ def own_environment():
 
 def cell_rect(n):
     return (((n - 1) % 10) * 40 + 10, ((n - 1) // 10) * 40 + 10, 38, 38)
+
+
+def scaled(rect, scale):
+    """A rectangle of the 96-dpi design as a window at another density shows it: edges scale."""
+    x, y, w, h = rect
+    edge = lambda v: int(v * scale + 0.5)
+    return edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y)
 
 
 def centre(rect):
@@ -104,7 +115,8 @@ def poll(what, probe, timeout=POLL_TIMEOUT, interval=0.05):
 class Shot:
     """One grab of the whole screen, read in client coordinates of the window."""
 
-    def __init__(self, ppm, origin):
+    def __init__(self, ppm, origin, scale=1.0):
+        self.scale = scale
         m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
         if not m or m.group(3) != b"255":
             raise Failure("import gave no 8-bit PPM picture")
@@ -117,14 +129,15 @@ class Shot:
         return tuple(self.data[i:i + 3])
 
     def pixels(self, rect):
-        x0, y0, w, h = rect
+        x0, y0, w, h = scaled(rect, self.scale)
         return [self.px(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
 
     def count(self, rect, colour):
         return self.pixels(rect).count(colour)
 
     def share(self, rect, colour):
-        return self.count(rect, colour) / (rect[2] * rect[3])
+        _, _, w, h = scaled(rect, self.scale)
+        return self.count(rect, colour) / (w * h)
 
     def raw(self, rect):
         x0, y0, w, h = rect
@@ -176,6 +189,7 @@ class Desktop:
         self.workdir = workdir
         self.procs = []
         self.env = None
+        self.launcher = None
 
     def spawn(self, name, cmd, env=None, **kw):
         log = open(os.path.join(self.workdir, name + ".log"), "wb")
@@ -221,8 +235,13 @@ class Desktop:
         poll("openbox did not start managing the display",
              lambda: ("window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False),
                       self.log("openbox").strip() or "no _NET_SUPPORTING_WM_CHECK on the root window"))
+        self.launcher = Launcher(self, WINE_DPI)
+        self.launcher.start()
+        self.env = self.launcher.env
 
     def close(self):
+        if self.launcher:
+            self.launcher.close()
         for name, p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -233,13 +252,92 @@ class Desktop:
                     p.wait(5)
 
 
+class Wine:
+    """Runs Windows programs on a Desktop in a Wine prefix of their own, made for this run. The
+    prefix's wineserver is a child of the test, so everything of Wine goes down with it."""
+
+    def __init__(self, desktop, dpi):
+        self.desk = desktop
+        self.dpi = dpi
+        self.env = None
+
+    def start(self):
+        for tool in ("wine", "wineboot", "wineserver"):
+            if not shutil.which(tool):
+                raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
+        prefix = os.path.join(self.desk.workdir, "wineprefix")
+        os.mkdir(prefix)
+        # No Mono or Gecko: the program needs neither, and Wine would offer to download them.
+        self.env = dict(self.desk.env, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.desk.spawn("wineserver", ["wineserver", "--foreground", "--persistent"], env=self.env)
+        self.run("wineboot", ["wineboot", "-i"])
+        if self.dpi != 96:
+            self.run("wine-reg", ["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                  "/t", "REG_DWORD", "/d", str(self.dpi), "/f"])
+
+    def run(self, name, cmd, timeout=180):
+        """Runs a Wine tool to its end. Its output goes to a file: the Wine services it starts keep
+        any pipe open long after it is done."""
+        with open(os.path.join(self.desk.workdir, name + ".log"), "wb") as log:
+            try:
+                done = subprocess.run(cmd, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=subprocess.STDOUT, timeout=timeout, preexec_fn=die_with_parent)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{' '.join(cmd)} did not finish within {timeout} s:\n{self.desk.log(name)}") from None
+        if done.returncode != 0:
+            raise Failure(f"{' '.join(cmd)} failed ({done.returncode}):\n{self.desk.log(name)}")
+
+    def command(self, binary):
+        return ["wine", binary]
+
+    def close(self):
+        if self.env is not None:
+            try:
+                subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            except subprocess.TimeoutExpired:
+                pass  # the server itself is stopped with the rest of the desktop
+
+
+class Launcher:
+    """Starts the program as it is, or under Wine."""
+
+    def __init__(self, desktop, wine_dpi=None):
+        self.wine = Wine(desktop, wine_dpi) if wine_dpi else None
+        self.env = desktop.env
+
+    def start(self):
+        if self.wine:
+            self.wine.start()
+            self.env = self.wine.env
+
+    def command(self, binary):
+        return self.wine.command(binary) if self.wine else [binary]
+
+    @property
+    def scale(self):
+        return self.wine.dpi / 96 if self.wine else 1.0
+
+    @property
+    def centring_slack(self):
+        """How far (x, y) the frame the window manager draws may lie from the centre. Under Wine the
+        program centres the frame Windows would draw, whose caption is taller than openbox's, and
+        places it in whole 96-dpi pixels."""
+        return (1 + int(self.scale), 8) if self.wine else (1, 1)
+
+    def close(self):
+        if self.wine:
+            self.wine.close()
+
+
 class Numira:
     """The program under test on a Desktop, with its window found and placed."""
 
     def __init__(self, desktop, binary):
         self.desk = desktop
         self.env = desktop.env
-        self.proc = desktop.spawn("Numira", [binary], env=desktop.env)
+        self.scale = desktop.launcher.scale
+        self.proc = desktop.spawn("Numira", desktop.launcher.command(binary), env=desktop.env)
         self.win = self.find_window()
 
     def stderr(self):
@@ -298,14 +396,18 @@ class Lesson:
         self.frame = (-left, -top, g["w"] + left + right, g["h"] + top + bottom)
 
     # -- the learner's hands -------------------------------------------------------------
+    def on_screen(self, x, y):
+        s = self.app.scale
+        return str(self.origin[0] + int(x * s + 0.5)), str(self.origin[1] + int(y * s + 0.5))
+
     def click_at(self, *points):
         cmd = ["xdotool"]
         for x, y in points:
-            cmd += ["mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1"]
+            cmd += ["mousemove", *self.on_screen(x, y), "click", "1"]
         run(cmd, self.env)
 
     def move_to(self, x, y):
-        run(["xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y)], self.env)
+        run(["xdotool", "mousemove", *self.on_screen(x, y)], self.env)
 
     def click_cells(self, cells):
         if cells:
@@ -317,7 +419,7 @@ class Lesson:
                              capture_output=True, timeout=15)
         if out.returncode != 0:
             raise Failure("import could not grab the screen: " + out.stderr.decode(errors="replace"))
-        return Shot(out.stdout, self.origin)
+        return Shot(out.stdout, self.origin, self.app.scale)
 
     def keep(self, shot, name):
         if self.shots_dir:
@@ -469,6 +571,21 @@ class Lesson:
         if self.button_shown(shot, NEXT) != self.button_shown(before, NEXT):
             raise Failure(f"{when}: a click that should be ignored changed the Next button")
 
+    def keys_press_nothing(self, when, settle):
+        """Enter and Space right after a passed step: the Next button went away with the focus, which
+        stays with the window, so neither key presses a button. The hover frame moving on proves
+        the keys were handled."""
+        run(["xdotool", "key", "Return", "space"], self.env)
+        self.settle_on(settle)
+        if self.app.proc.poll() is not None:
+            raise Failure(f"{when}: the keys ended the program")
+        shot = self.grab()
+        bad = self.board_mismatches(shot)
+        if bad:
+            raise Failure(f"{when}: the keys changed the board: " + "; ".join(bad[:6]))
+        if self.button_shown(shot, NEXT) or self.warning_shown(shot):
+            raise Failure(f"{when}: the keys pressed Next")
+
     def play(self):
         start = self.grab()
         start_title = start.raw(TITLE)
@@ -502,6 +619,7 @@ class Lesson:
             shot = self.check_passed(i, title)
             title = shot.raw(TITLE)
             if i == 1:
+                self.keys_press_nothing("step 2, Enter and Space right after Next", settle=3)
                 self.clicks_change_nothing("step 2, clicking where 1 was", [1], settle=2)
 
         if sorted(self.present) != PRIMES:
@@ -525,17 +643,19 @@ def check_placement(app):
         fw, fh = g["w"] + left + right, g["h"] + top + bottom
         fx, fy = g["x"] - left, g["y"] - top
         want = ((SCREEN_W - fw) // 2, (SCREEN_H - fh) // 2)
-        ok = abs(fx - want[0]) <= 1 and abs(fy - want[1]) <= 1
+        slack_x, slack_y = app.desk.launcher.centring_slack
+        ok = abs(fx - want[0]) <= slack_x and abs(fy - want[1]) <= slack_y
         return ok, f"frame {fw}x{fh} at ({fx},{fy}), expected at {want} on a {SCREEN_W}x{SCREEN_H} screen"
 
     poll("the window did not centre its frame on the screen", centred, timeout=5)
     g = app.geometry()
-    if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H):
-        raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
+    _, _, client_w, client_h = scaled((0, 0, CLIENT_W, CLIENT_H), app.scale)
+    if (g["w"], g["h"]) != (client_w, client_h):
+        raise Failure(f"the client area is {g['w']}x{g['h']}, not {client_w}x{client_h}")
     hints = run(["xprop", "-id", app.win, "WM_NORMAL_HINTS"], app.env)
     for bound in ("minimum", "maximum"):
-        if f" {bound} size: {CLIENT_W} by {CLIENT_H}" not in hints:
-            raise Failure(f"the window does not fix its size to {CLIENT_W}x{CLIENT_H} ({bound}):\n{hints.strip()}")
+        if f" {bound} size: {client_w} by {client_h}" not in hints:
+            raise Failure(f"the window does not fix its size to {client_w}x{client_h} ({bound}):\n{hints.strip()}")
 
 
 def close_with(app, how, action):
@@ -632,15 +752,39 @@ def mode_other_program(binary, workdir):
         desk.close()
 
 
+def mode_scaled_start(binary, workdir):
+    """At another density the whole window scales: its size, its place and the board in it."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        check_placement(app)
+        lesson = Lesson(app, os.environ.get("NUMIRA_SCREENSHOTS"))
+        shot = lesson.wait_board("the board at the start is not 1 to 100 in blue")
+        if shot.share(HINT_BOX, WHITE) < 0.9:
+            raise Failure(f"the hint box is not in place: only {shot.share(HINT_BOX, WHITE):.0%} of it is white")
+        if not lesson.button_shown(shot, EXIT):
+            raise Failure("the Exit button is not in place")
+        close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
+    finally:
+        desk.close()
+
+
 MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
-         "other_program": mode_other_program}
+         "other_program": mode_other_program, "scaled_start": mode_scaled_start}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mode", choices=sorted(MODES), default="lesson")
+    parser.add_argument("--wine", action="store_true", help="run the Windows build under Wine")
+    parser.add_argument("--dpi", type=int, default=96, help="the density Wine runs the program at")
     parser.add_argument("binary")
     args = parser.parse_args()
+    if args.dpi != 96 and not args.wine:
+        parser.error("--dpi is for the Windows build under --wine")
+    global WINE_DPI
+    WINE_DPI = args.dpi if args.wine else None
     binary = os.path.abspath(args.binary)
     if not os.access(binary, os.X_OK):
         print(f"FAIL: {binary} is not an executable program", file=sys.stderr)

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Links the program's Windows build with MinGW (windres compiles the resource script with the
-project's version) and reads back what Windows would find in the program: the version record
-Explorer shows, the icon and the manifest with the loader's requests.
+"""Reads back what Windows finds in the built Numira.exe: a desktop program that needs nothing but
+Windows' own libraries, the version record Explorer shows, the icon and the manifest with the
+loader's requests.
 
-usage: check_windows_resources.py <source-dir> <project-version> <scratch-dir>
+usage: check_windows_resources.py <source-dir> <project-version> <Numira.exe>
 """
 
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -28,12 +30,13 @@ SUPPORTED_OS = {
 }
 
 TOOLS = {
-    "cmake": "cmake",
     "x86_64-w64-mingw32-windres": "binutils-mingw-w64-x86-64",
     "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
-    "x86_64-w64-mingw32-gcc": "gcc-mingw-w64-x86-64",
-    "x86_64-w64-mingw32-g++": "g++-mingw-w64-x86-64",
 }
+
+# What every Windows since Vista has: a teacher copies one file and nothing else.
+SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "uxtheme.dll", "shell32.dll",
+                    "msvcrt.dll", "advapi32.dll", "msimg32.dll"}
 
 failures = []
 
@@ -201,41 +204,36 @@ def main():
     if missing:
         print("FAIL: not installed: " + ", ".join(missing) + "; scripts/install-dependencies.sh installs them")
         return 1
-    source, version, scratch = Path(sys.argv[1]).resolve(), sys.argv[2], Path(sys.argv[3]).resolve()
+    source, version, program = Path(sys.argv[1]).resolve(), sys.argv[2], Path(sys.argv[3]).resolve()
     resdir = source / "resources"
     if len(version.split(".")) != 4:
         print(f"FAIL: the project version {version} has not the four parts a Windows version record needs")
         return 1
-
-    # The program's Windows build rules, linked with MinGW.
-    build = scratch / "build"
-    shutil.rmtree(build, ignore_errors=True)
-    configure = [
-        "cmake", "-S", str(Path(__file__).resolve().parent / "windows-link"), "-B", str(build),
-        "-DCMAKE_SYSTEM_NAME=Windows",
-        "-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc",
-        "-DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++",
-        "-DCMAKE_RC_COMPILER=x86_64-w64-mingw32-windres",
-        f"-DNUMIRA_APP_DIR={source / 'app'}",
-        f"-DNUMIRA_VERSION={version}",
-    ]
-    if run(configure, "configuring for Windows").returncode != 0:
+    if not program.is_file():
+        print(f"FAIL: {program} does not exist; cmake --preset windows-release && "
+              "cmake --build --preset windows-release builds it")
         return 1
-    if run(["cmake", "--build", str(build)], "linking for Windows").returncode != 0:
-        return 1
-    program = build / "app" / "Numira.exe"
 
-    # A desktop program: started from Explorer it must not open a console window as well.
     headers = run(["x86_64-w64-mingw32-objdump", "-p", str(program)], "reading the program's headers")
+    if headers.returncode != 0:
+        return 1
+    # A desktop program: started from Explorer it must not open a console window as well.
     if "(Windows GUI)" not in headers.stdout:
         fail("the program is not built for the Windows GUI subsystem")
+    imports = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers.stdout)}
+    if not imports:
+        fail("the program's import table lists no library at all")
+    for name in sorted(imports - SYSTEM_LIBRARIES):
+        fail(f"the program needs {name}, which Windows does not bring")
 
-    res = scratch / "numira.res"
-    if run(["x86_64-w64-mingw32-windres", "-J", "coff", "-i", str(program), "-O", "res", "-o", str(res)],
-           "reading the program's resources").returncode != 0:
-        return 1
+    with tempfile.TemporaryDirectory(prefix="numira-res-") as scratch:
+        res = Path(scratch) / "numira.res"
+        if run(["x86_64-w64-mingw32-windres", "-J", "coff", "-i", str(program), "-O", "res", "-o", str(res)],
+               "reading the program's resources").returncode != 0:
+            return 1
+        data = res.read_bytes()
 
-    found = resources(res.read_bytes())
+    found = resources(data)
     record = found.get((RT_VERSION, 1))
     if record is None:
         fail("no version record")
