@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct RecordingObserver : ControlObserver {
   void ControlInserted(TControl& c) override { inserted.push_back(&c); }
   void ControlRemoved(TControl& c) override { removed.push_back(&c); }
   void CloseRequested() override { ++closes; }
+  void Announce(const std::string& text) override { announced.push_back(text); }
   std::vector<std::pair<TControl*, Change>> changes;
   std::vector<TControl*> inserted, removed;
+  std::vector<std::string> announced;
   int closes = 0;
 };
 
@@ -182,6 +185,20 @@ TEST(Observer, HearsARealChangeOnceAndAnEqualAssignmentNotAtAll) {
   EXPECT_EQ(seen.removed, std::vector<TControl*>{cell});
   form.Close();
   EXPECT_EQ(seen.closes, 1);
+}
+
+// A form being built is not on screen yet: what it would announce then is nobody's news.
+TEST(Observer, OnlyAFormOnScreenAnnouncesAndThenEachTimeOnce) {
+  RecordingObserver seen;
+  TForm form(nullptr);
+  form.SetObserver(&seen);
+  form.Announce("built");
+  EXPECT_TRUE(seen.announced.empty());
+  form.Visible = true;
+  form.Announce("步驟二");
+  form.Announce("步驟二");
+  form.Announce("");
+  EXPECT_EQ(seen.announced, (std::vector<std::string>{"步驟二", "步驟二"}));
 }
 
 TEST(Observer, ControlsOfAFormWithoutPresentationChangeSilently) {

@@ -187,12 +187,17 @@ void TForm1::KillCells() { lesson::KillCells(*this); }
 
 void TForm1::btnNextClick(TObject* /*Sender*/) {
   const int key = btnNext->Tag;
-  if (lesson::PressNext(Lesson()) != lesson::NextOutcome::Failed) return;
+  const lesson::NextOutcome outcome = lesson::PressNext(Lesson());
+  // Neither the new step nor the warning takes the focus, so a screen reader's user is told.
+  if (outcome == lesson::NextOutcome::Passed)
+    Announce(Steps->Caption.Value() + " " + StepHints->Caption.Value());
+  if (outcome != lesson::NextOutcome::Failed) return;
   shwWarning->Caption = std::string(lesson::ErrorMessage(key));
   paneWarning->Visible = true;
   paneWarning->Align = alClient;
   shwWarning->Align = alClient;
   paneWarning->BringToFront();
+  Announce(shwWarning->Caption);
 }
 
 void TForm1::paneWarningClick(TObject* /*Sender*/) { paneWarning->Visible = false; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Property.h"
 
 namespace numira {
@@ -17,6 +19,9 @@ class ControlObserver {
   virtual void ControlRemoved(TControl& control) = 0;
   // The form asks to be closed.
   virtual void CloseRequested() = 0;
+  // News for the user of a screen reader, to be spoken once; nothing on screen changes. A
+  // presentation that speaks to no assistive technology leaves it unsaid.
+  virtual void Announce(const std::string& /*text*/) {}
 
   virtual ~ControlObserver() = default;
 };

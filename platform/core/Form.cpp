@@ -29,6 +29,10 @@ void TForm::Close() {
   }
 }
 
+void TForm::Announce(const std::string& text) {
+  if (observer_ != nullptr && Visible && !text.empty()) observer_->Announce(text);
+}
+
 void TForm::SetFrameExtents(int left, int top, int right, int bottom) {
   frameWidth_ = left + right;
   frameHeight_ = top + bottom;

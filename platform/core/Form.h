@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Control.h"
 #include "Events.h"
 
@@ -38,6 +40,10 @@ class TForm : public TWinControl {
 
   // Hides the form; the main form's closing ends the program.
   void Close();
+
+  // Tells a screen reader's user what changed away from the focus, once. Only a form on screen
+  // speaks, so nothing is said while it is being built.
+  void Announce(const std::string& text);
 
   // The presentation's word that this form became the application's active form.
   void Activate() { OnActivate(this); }

@@ -31,6 +31,11 @@ AccessibleTraits Describe(const TControl& control) {
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
+void Send(QAccessibleInterface* iface, QAccessible::Event type) {
+  QAccessibleEvent event(iface, type);
+  QAccessible::updateAccessibility(&event);
+}
+
 // The painted controls a screen reader should read, in reading order; shapes and pictures are
 // decoration.
 std::vector<TLabel*> TextChildren(const TWinControl& parent) {
@@ -98,6 +103,54 @@ class TextAccessible final : public QAccessibleInterface {
   const TControl* label_;
 };
 
+// News a screen reader should speak although nothing on screen shows it: an object only
+// assistive technology sees, a notification that shows once per piece of news, named by it.
+class AnnouncementAccessible final : public QAccessibleInterface {
+ public:
+  explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+
+  void Say(const QString& text) {
+    // Hidden first, so that the same news twice still shows twice.
+    if (showing_) {
+      showing_ = false;
+      Send(this, QAccessible::ObjectHide);
+    }
+    text_ = text;
+    // Screen readers keep names they have read; the new one must reach them before the showing.
+    Send(this, QAccessible::NameChanged);
+    showing_ = true;
+    Send(this, QAccessible::ObjectShow);
+  }
+
+  bool isValid() const override { return window_ != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return window_ != nullptr ? window_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return window_ != nullptr ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !showing_;
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QString text_;
+  bool showing_ = false;
+};
+
 // The form or a panel: a widget Qt knows, but one whose meaning, name and clicks live in the
 // control it shows. Its children are its child widgets, then its labels.
 class SurfaceAccessible final : public QAccessibleWidget {
@@ -108,6 +161,9 @@ class SurfaceAccessible final : public QAccessibleWidget {
   ~SurfaceAccessible() override {
     for (const auto& [label, id] : texts_) {
       if (QAccessible::accessibleInterface(id) != nullptr) QAccessible::deleteAccessibleInterface(id);
+    }
+    if (announcer_ != 0 && QAccessible::accessibleInterface(announcer_) != nullptr) {
+      QAccessible::deleteAccessibleInterface(announcer_);
     }
   }
   SurfaceAccessible(const SurfaceAccessible&) = delete;
@@ -161,7 +217,8 @@ class SurfaceAccessible final : public QAccessibleWidget {
   int childCount() const override {
     const TWinControl* control = Control();
     return QAccessibleWidget::childCount() +
-           (control != nullptr ? static_cast<int>(TextChildren(*control).size()) : 0);
+           (control != nullptr ? static_cast<int>(TextChildren(*control).size()) : 0) +
+           (widget()->isWindow() ? 1 : 0);
   }
 
   QAccessibleInterface* child(int index) const override {
@@ -171,12 +228,14 @@ class SurfaceAccessible final : public QAccessibleWidget {
     if (control == nullptr) return nullptr;
     const std::vector<TLabel*> labels = TextChildren(*control);
     const auto at = static_cast<std::size_t>(index - widgets);
-    return at < labels.size() ? TextFor(*labels[at], true) : nullptr;
+    if (at < labels.size()) return TextFor(*labels[at], true);
+    return at == labels.size() && widget()->isWindow() ? Announcer() : nullptr;
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (child == nullptr) return -1;
     if (child->object() != nullptr) return QAccessibleWidget::indexOfChild(child);
+    if (announcer_ != 0 && child == QAccessible::accessibleInterface(announcer_)) return childCount() - 1;
     const TWinControl* control = Control();
     const auto* text = dynamic_cast<const TextAccessible*>(child);
     if (control == nullptr || text == nullptr || text->Surface() != widget()) return -1;
@@ -219,6 +278,17 @@ class SurfaceAccessible final : public QAccessibleWidget {
     return text;
   }
 
+  // The window's voice for news, made and registered on first need.
+  AnnouncementAccessible* Announcer() const {
+    if (QAccessibleInterface* known =
+            announcer_ != 0 ? QAccessible::accessibleInterface(announcer_) : nullptr) {
+      return static_cast<AnnouncementAccessible*>(known);
+    }
+    auto* announcer = new AnnouncementAccessible(widget());
+    announcer_ = QAccessible::registerAccessibleInterface(announcer);
+    return announcer;
+  }
+
   void ForgetText(const TControl& label) {
     const auto it = texts_.find(&label);
     if (it == texts_.end()) return;
@@ -246,6 +316,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
 
  private:
   mutable std::unordered_map<const TControl*, QAccessible::Id> texts_;
+  mutable QAccessible::Id announcer_ = 0;
   bool lastChecked_ = false;
 };
 
@@ -259,11 +330,6 @@ SurfaceAccessible* SurfaceFor(const FormPresenter& presenter, const TControl* co
   QWidget* peer = presenter.WidgetFor(*control);
   return peer != nullptr ? dynamic_cast<SurfaceAccessible*>(QAccessible::queryAccessibleInterface(peer))
                          : nullptr;
-}
-
-void Send(QAccessibleInterface* iface, QAccessible::Event type) {
-  QAccessibleEvent event(iface, type);
-  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace
@@ -310,6 +376,12 @@ void AccessibleControlChanged(const FormPresenter& presenter, TControl& control,
     default:
       break;
   }
+}
+
+void AccessibleAnnounce(const FormPresenter& presenter, const std::string& text) {
+  if (!QAccessible::isActive()) return;
+  if (SurfaceAccessible* window = SurfaceFor(presenter, &presenter.Form()))
+    window->Announcer()->Say(ToQString(text));
 }
 
 void AccessibleControlRemoved(const FormPresenter& presenter, TControl& control) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "Control.h"
 #include "Property.h"
@@ -27,6 +28,8 @@ void InstallAccessibility();
 
 // Tells screen readers about a change once the widgets show it.
 void AccessibleControlChanged(const FormPresenter& presenter, TControl& control, Change what);
+// Speaks news that nothing on screen shows, once.
+void AccessibleAnnounce(const FormPresenter& presenter, const std::string& text);
 // A painted control is leaving its parent; still whole here.
 void AccessibleControlRemoved(const FormPresenter& presenter, TControl& control);
 

@@ -176,6 +176,8 @@ void FormPresenter::ControlChanged(TControl& control, Change what) {
   AccessibleControlChanged(*this, control, what);
 }
 
+void FormPresenter::Announce(const std::string& text) { AccessibleAnnounce(*this, text); }
+
 void FormPresenter::ApplyBounds(TControl& control) {
   if (&control == &form_) {
     window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);

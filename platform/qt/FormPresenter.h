@@ -42,6 +42,7 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ControlInserted(TControl& control) override;
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
+  void Announce(const std::string& text) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,5 @@
-// What the window tells a screen reader as the learner works, heard inside the program: the
-// alert in particular never reaches AT-SPI as an event of its own, only on platforms that announce
-// alerts. Runs on a real display with Qt's accessibility switched on (see session.py).
+// What the window tells a screen reader as the learner works, heard inside the program, as a bridge
+// to AT-SPI hears it. Runs on a real display with Qt's accessibility switched on (see session.py).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Accessibility.h"
@@ -52,6 +52,7 @@ class AccessibleWindow : public WindowTest {
  protected:
   AccessibleWindow() {
     Settle();
+    heardWhileBuilding_ = Log();
     Log().clear();
   }
 
@@ -80,13 +81,24 @@ class AccessibleWindow : public WindowTest {
     return nullptr;
   }
 
-  static std::vector<Heard> HeardOf(QAccessible::Event type) {
+  static std::vector<Heard> HeardOf(QAccessible::Event type, const std::vector<Heard>& log = Log()) {
     std::vector<Heard> out;
-    for (const Heard& h : Log()) {
+    for (const Heard& h : log) {
       if (h.type == type) out.push_back(h);
     }
     return out;
   }
+
+  // What a screen reader speaks unasked: notifications as they show.
+  static std::vector<Heard> Spoken(const std::vector<Heard>& log = Log()) {
+    std::vector<Heard> out;
+    for (const Heard& h : HeardOf(QAccessible::ObjectShow, log)) {
+      if (h.role == QAccessible::Notification) out.push_back(h);
+    }
+    return out;
+  }
+
+  std::vector<Heard> heardWhileBuilding_;
 };
 
 TEST_F(AccessibleWindow, AMouseClickOnACellIsHeardOnceAsThatCellsCheckChange) {
@@ -106,22 +118,62 @@ TEST_F(AccessibleWindow, AMouseClickOnACellIsHeardOnceAsThatCellsCheckChange) {
   }
 }
 
-TEST_F(AccessibleWindow, AWrongBoardAlertsEveryTimeWithTheWarningAlreadyWritten) {
+TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
   ReadTree();
   ClickCell(1);
   ClickCell(2);
   for (int attempt = 1; attempt <= 2; ++attempt) {
+    Log().clear();
     ClickNext();
     const std::vector<Heard> alerts = HeardOf(QAccessible::Alert);
-    ASSERT_EQ(alerts.size(), static_cast<std::size_t>(attempt));
-    EXPECT_EQ(alerts.back().object, Widget(*form_->paneWarning));
-    EXPECT_EQ(alerts.back().role, QAccessible::AlertMessage);
-    EXPECT_EQ(alerts.back().name, lesson::ErrorMessage(0));
+    ASSERT_EQ(alerts.size(), 1u) << "attempt " << attempt;
+    EXPECT_EQ(alerts[0].object, Widget(*form_->paneWarning));
+    EXPECT_EQ(alerts[0].role, QAccessible::AlertMessage);
+    EXPECT_EQ(alerts[0].name, lesson::ErrorMessage(0));
+    const std::vector<Heard> spoken = Spoken();
+    ASSERT_EQ(spoken.size(), 1u) << "attempt " << attempt;
+    EXPECT_EQ(spoken[0].name, lesson::ErrorMessage(0));
+    Log().clear();
     ClickAt(QPoint(200, 200));
     ASSERT_FALSE(form_->paneWarning->Visible);
     EXPECT_TRUE(Of(*form_->paneWarning)->state().invisible);
+    EXPECT_TRUE(HeardOf(QAccessible::Alert).empty()) << "putting the warning away is no alert";
+    EXPECT_TRUE(Spoken().empty()) << "putting the warning away says nothing";
   }
-  EXPECT_EQ(HeardOf(QAccessible::Alert).size(), 2u) << "putting the warning away is no alert";
+}
+
+// A screen reader keeps the names it has read, so a new one must reach it before the showing.
+TEST_F(AccessibleWindow, EachPassedStepIsAnnouncedOnceByTitleAndHintAndNothingWhileBuilding) {
+  EXPECT_TRUE(Spoken(heardWhileBuilding_).empty());
+  ReadTree();
+  struct Pass {
+    int key;
+    std::string_view title, hint;
+  };
+  const Pass passes[] = {
+      {0, lesson::FindStep(2)->title, lesson::FindStep(2)->hint},
+      {2, lesson::FindStep(3)->title, lesson::FindStep(3)->hint},
+      {3, lesson::FindStep(5)->title, lesson::FindStep(5)->hint},
+      {5, lesson::FindStep(7)->title, lesson::FindStep(7)->hint},
+      {7, lesson::kClosingTitle, lesson::kClosingHint},
+  };
+  for (const Pass& pass : passes) {
+    MarkByClicking(RequiredMarks(pass.key, Numbers()));
+    Log().clear();
+    ClickNext();
+    const std::string news = std::string(pass.title) + " " + std::string(pass.hint);
+    const std::vector<Heard> spoken = Spoken();
+    ASSERT_EQ(spoken.size(), 1u) << pass.key;
+    EXPECT_EQ(spoken[0].object, nullptr) << "seen by no one but assistive technology";
+    EXPECT_EQ(spoken[0].name, news);
+    const auto show = std::find_if(Log().begin(), Log().end(), [](const Heard& h) {
+      return h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification;
+    });
+    const bool renamedFirst = std::any_of(Log().begin(), show, [&](const Heard& h) {
+      return h.type == QAccessible::NameChanged && h.role == QAccessible::Notification && h.name == news;
+    });
+    EXPECT_TRUE(renamedFirst) << pass.key;
+  }
 }
 
 TEST_F(AccessibleWindow, APassedStepRenamesTitleAndHintAndTheTreeLosesTheRemovedCell) {
