@@ -19,6 +19,8 @@ packages=(
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 python3 wine wine64
   # accessibility over AT-SPI
   at-spi2-core dbus dbus-x11 python3-pyatspi
+  # a real screen reader
+  orca
 )
 
 missing=()

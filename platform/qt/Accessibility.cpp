@@ -116,7 +116,7 @@ class AnnouncementAccessible final : public QAccessibleInterface {
       Send(this, QAccessible::ObjectHide);
     }
     text_ = text;
-    // Screen readers keep names they have read; the new one must reach them before the showing.
+    // A client that keeps the names it has read learns the new one before the showing.
     Send(this, QAccessible::NameChanged);
     showing_ = true;
     Send(this, QAccessible::ObjectShow);

@@ -142,7 +142,7 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
   }
 }
 
-// A screen reader keeps the names it has read, so a new one must reach it before the showing.
+// A client that keeps the names it has read must learn the new one before the showing.
 TEST_F(AccessibleWindow, EachPassedStepIsAnnouncedOnceByTitleAndHintAndNothingWhileBuilding) {
   EXPECT_TRUE(Spoken(heardWhileBuilding_).empty());
   ReadTree();
