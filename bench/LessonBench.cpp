@@ -22,7 +22,10 @@ struct BenchForm : TForm {
     hint->Parent = this;
     lesson::BuildBoard(*this, {});
   }
-  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
+  lesson::LessonControls Controls() {
+    return {*this, *next, *title, *hint, lesson::TProcedure(this, &BenchForm::KillCells)};
+  }
+  void KillCells() { lesson::KillCells(*this); }
   TButton* next;
   TLabel* title;
   TLabel* hint;

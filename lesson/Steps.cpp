@@ -72,7 +72,7 @@ bool CheckStep(int key, const TComponent& owner) {
 void AdvanceStep(int key, const LessonControls& controls) {
   const Step* step = FindStep(key);
   if (step == nullptr) return;
-  KillCells(controls.board);
+  controls.killCells();
   controls.next.Tag = step->nextKey;
   controls.next.Visible = false;
   const Step* following = FindStep(step->nextKey);

@@ -34,7 +34,13 @@ struct LessonForm : TForm {
   void Clicked(TObject* sender) { lesson::Toggle(*static_cast<TControl*>(sender)); }
   void Hovered(TObject*, TShiftState, int, int) { ++hovers; }
 
-  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
+  lesson::LessonControls Controls() {
+    return {*this, *next, *title, *hint, lesson::TProcedure(this, &LessonForm::KillCells)};
+  }
+  void KillCells() {
+    ++killCellsCalls;
+    lesson::KillCells(*this);
+  }
 
   TPanel* Cell(int n) const {
     for (int i = 0; i < ComponentCount(); ++i) {
@@ -62,6 +68,7 @@ struct LessonForm : TForm {
   TLabel* title;
   TLabel* hint;
   int hovers = 0;
+  int killCellsCalls = 0;
 };
 
 }  // namespace numira::testing

@@ -105,6 +105,7 @@ TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
   EXPECT_FALSE(form.warning->OnClick.Assigned());
 }
 
+// The cells go through the window's own KillCells, once per passed step.
 TEST(Lesson, EachPassMovesKeyTitleAndHintOnAndHidesNext) {
   struct Expect {
     int key;
@@ -119,10 +120,12 @@ TEST(Lesson, EachPassMovesKeyTitleAndHintOnAndHidesNext) {
       {999, "完成", "恭喜你完成了，現在剩下的數目全都是質數了。"},
   };
   LessonForm form;
+  int passes = 0;
   for (const Expect& e : chain) {
     form.Mark(RequiredMarks(form.next->Tag, form.Numbers()));
     form.next->Visible = true;
     ASSERT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Passed);
+    EXPECT_EQ(form.killCellsCalls, ++passes);
     EXPECT_EQ(form.next->Tag, e.key);
     EXPECT_EQ(form.title->Caption.Value(), e.title);
     EXPECT_EQ(form.hint->Caption.Value(), e.hint);
@@ -136,12 +139,14 @@ TEST(Lesson, AFailedCheckChangesNothingAndFailsAgainTheSameWay) {
   form.Mark({4, 6, 2});
   form.next->Visible = true;
   const std::set<int> before = form.Numbers();
+  const int killed = form.killCellsCalls;
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Failed);
     EXPECT_EQ(form.Numbers(), before);
     EXPECT_EQ(form.next->Tag, 2);
     EXPECT_TRUE(form.next->Visible);
     EXPECT_EQ(form.Cell(4)->Font.Color, clAqua);
+    EXPECT_EQ(form.killCellsCalls, killed);
   }
 }
 

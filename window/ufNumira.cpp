@@ -156,7 +156,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   btnExit->Parent = this;
 }
 
-lesson::LessonControls TForm1::Lesson() { return {*this, *btnNext, *Steps, *StepHints}; }
+lesson::LessonControls TForm1::Lesson() {
+  return {*this, *btnNext, *Steps, *StepHints, lesson::TProcedure(this, &TForm1::KillCells)};
+}
 
 void TForm1::ppMouseMove(TObject* Sender, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
   const auto* cell = static_cast<TControl*>(Sender);
