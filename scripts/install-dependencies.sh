@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake g++ make pkg-config clang-format
+  # build (python3 prepares the pictures)
+  cmake g++ make pkg-config clang-format python3
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the faces the window is designed with, and a Chinese fallback

@@ -56,7 +56,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   imgLogo = new TImage(this);
   imgLogo->Name = "imgLogo";
   imgLogo->SetBounds(565, 354, 67, 81);
-  imgLogo->Picture = TPicture{":/numira/logo.bmp", 580, 689};
+  imgLogo->Picture = TPicture::Named("logo.bmp");
   imgLogo->Stretch = true;
   imgLogo->Proportional = true;
   imgLogo->Transparent = true;

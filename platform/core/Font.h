@@ -32,6 +32,14 @@ constexpr int MulDiv(int number, int numerator, int denominator) {
   return static_cast<int>(rounded / denominator);
 }
 
+// What drawing text needs of a font: the designed face, the character height in pixels, the style.
+struct FontSpec {
+  std::string name;
+  int pixelHeight = 0;
+  TFontStyles style;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
 // A negative Height is the character height in pixels (without internal leading), which is how
 // the designed layout gives every font.
 class TFont {
@@ -73,6 +81,8 @@ class TFont {
 
   // The character height in pixels, whichever sign Height was given with.
   int PixelHeight() const { return Height < 0 ? -Height : Height; }
+
+  FontSpec Spec() const { return {Name, PixelHeight(), Style}; }
 };
 
 }  // namespace numira

@@ -17,6 +17,13 @@ struct TBounds {
   constexpr int Right() const { return left + width; }
   constexpr int Bottom() const { return top + height; }
   constexpr bool Contains(int x, int y) const { return x >= left && y >= top && x < Right() && y < Bottom(); }
+  constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
+  // Whether the two share at least one pixel.
+  constexpr bool Intersects(const TBounds& o) const {
+    return !IsEmpty() && !o.IsEmpty() && left < o.Right() && o.left < Right() && top < o.Bottom() &&
+           o.top < Bottom();
+  }
+  constexpr TBounds Translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
   friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
 };
 

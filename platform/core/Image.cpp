@@ -1,6 +1,14 @@
 #include "Image.h"
 
+#include "Pictures.h"
+
 namespace numira {
+
+TPicture TPicture::Named(std::string_view name) {
+  const PreparedPicture* picture = FindPicture(name);
+  if (picture == nullptr) return {};
+  return {std::string(name), picture->width, picture->height};
+}
 
 TBounds TImage::PictureRect() const {
   const TPicture& p = Picture;

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Control.h"
 
 namespace numira {
 
-// A picture named by the resource that holds it; the presentation decodes it.
+// A picture the build prepared (Pictures.h), by name, with its size in pixels.
 struct TPicture {
-  std::string resource;
+  std::string name;
   int width = 0;
   int height = 0;
   friend bool operator==(const TPicture&, const TPicture&) = default;
+
+  // The prepared picture of that name, its size read from the picture; empty if there is none.
+  static TPicture Named(std::string_view name);
 };
 
 class TImage : public TGraphicControl {

@@ -18,9 +18,9 @@ class TLabel : public TGraphicControl {
   Property<bool> WordWrap;
   Property<bool> AutoSize;
   Property<bool> Transparent;
-  // A label in its parent's colour paints no background of its own, so that whatever its parent
-  // shows (a parent-background panel's copy of the window) stays visible behind the text.
-  Property<bool> ParentColor;
+  // On by default: whatever the parent shows (a parent-background panel's copy of the window)
+  // stays visible behind the text. Off, and not Transparent, the label fills itself with Color.
+  Property<bool> PaintsNoBackground;
 
  protected:
   void Changed(Change what) override;

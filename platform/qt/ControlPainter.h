@@ -3,18 +3,20 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <vector>
+
 #include "Control.h"
+#include "DrawingOps.h"
 
 namespace numira::qt {
 
 inline QRect ToQRect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
+QRegion ToQRegion(const std::vector<TBounds>& area);
 
-// Paints a windowed control's own surface in its coordinates: its background (or, with
-// ParentBackground, its parent's surface beneath it), its bevel and caption, and the graphic
-// controls it parents in stacking order. Windowed children are not part of a surface.
+// Carries out drawing operations in the painter's coordinates, one logical pixel per unit.
+void ExecuteDrawing(QPainter& painter, const DrawOps& ops);
+
+// Paints a windowed control's own surface as the core composes it, within the painter's clip.
 void PaintSurface(QPainter& painter, const TWinControl& control);
-
-// What a graphic control covers at the given bounds: a hollow shape only its pen ring.
-QRegion CoveredRegion(const TControl& graphic, const TBounds& bounds);
 
 }  // namespace numira::qt

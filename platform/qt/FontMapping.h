@@ -2,18 +2,16 @@
 
 #include <QColor>
 #include <QFont>
-#include <QStringList>
 
 #include "Color.h"
 #include "Font.h"
 
 namespace numira::qt {
 
-// The installed faces that stand in for a designed face, best first. Unknown faces pass through.
-QStringList SubstituteFaces(const std::string& designedFace);
-
-// Height in pixels at 96 dpi; Qt scales logical pixels to each screen's density.
-QFont ToQFont(const TFont& font);
+// Height in pixels at 96 dpi; Qt scales logical pixels to each screen's density. Qt takes the
+// first of the core's candidate faces that is installed.
+QFont ToQFont(const FontSpec& font);
+inline QFont ToQFont(const TFont& font) { return ToQFont(font.Spec()); }
 
 QColor ToQColor(TColor color);
 

@@ -76,7 +76,7 @@ void FormPresenter::WatchWindow() {
 
 void FormPresenter::CreatePeers(TControl& control) {
   if (!control.IsWindowed()) {
-    painted_[&control] = control.BoundsRect();
+    repaints_.Track(control);
     return;
   }
   auto& windowed = static_cast<TWinControl&>(control);
@@ -101,18 +101,16 @@ void FormPresenter::ControlInserted(TControl& control) {
   if (control.IsWindowed()) {
     ApplyTabOrder();
   } else {
-    MarkGraphicDirty(control);
+    MarkGraphicChanged(control);
   }
 }
 
 void FormPresenter::ControlRemoved(TControl& control) {
   AccessibleControlRemoved(*this, control);
-  dirty_.erase(&control);
-  if (const auto it = painted_.find(&control); it != painted_.end()) {
-    if (QWidget* parent = WidgetFor(*static_cast<TWinControl*>(control.Parent))) {
-      parent->update(CoveredRegion(control, it->second));
-    }
-    painted_.erase(it);
+  if (repaints_.Tracks(control)) {
+    const std::vector<TBounds> area = repaints_.Removed(control);
+    if (QWidget* parent = WidgetFor(*static_cast<TWinControl*>(control.Parent)))
+      parent->update(ToQRegion(area));
     return;
   }
   const auto it = peers_.find(&control);
@@ -137,7 +135,7 @@ void FormPresenter::ControlRemoved(TControl& control) {
 
 void FormPresenter::ControlChanged(TControl& control, Change what) {
   if (!control.IsWindowed()) {
-    if (painted_.contains(&control)) MarkGraphicDirty(control);
+    if (repaints_.Tracks(control)) MarkGraphicChanged(control);
     AccessibleControlChanged(*this, control, what);
     return;
   }
@@ -239,26 +237,16 @@ TControl* FormPresenter::FocusedControl() const {
   return nullptr;
 }
 
-void FormPresenter::MarkGraphicDirty(TControl& graphic) {
-  dirty_.insert(&graphic);
-  if (flushQueued_) return;
-  flushQueued_ = true;
-  // A handler sets Left, Top, Width and Height one by one; repaint once, old and new place only.
-  QMetaObject::invokeMethod(this, &FormPresenter::FlushGraphics, Qt::QueuedConnection);
+void FormPresenter::MarkGraphicChanged(const TControl& graphic) {
+  if (repaints_.Changed(graphic)) {
+    QMetaObject::invokeMethod(this, &FormPresenter::FlushGraphics, Qt::QueuedConnection);
+  }
 }
 
 void FormPresenter::FlushGraphics() {
-  flushQueued_ = false;
-  for (TControl* graphic : dirty_) {
-    QWidget* parent = WidgetFor(*static_cast<TWinControl*>(graphic->Parent));
-    if (parent == nullptr) continue;
-    TBounds& before = painted_[graphic];
-    QRegion region = CoveredRegion(*graphic, before);
-    if (graphic->Visible) region += CoveredRegion(*graphic, graphic->BoundsRect());
-    before = graphic->BoundsRect();
-    parent->update(region);
+  for (const RepaintTracker::Repaint& repaint : repaints_.Flush()) {
+    if (QWidget* parent = WidgetFor(*repaint.parent)) parent->update(ToQRegion(repaint.area));
   }
-  dirty_.clear();
 }
 
 // A window is exposed only once the desktop has mapped it, and a window manager frames a window

@@ -7,13 +7,13 @@
 
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ActivationRule.h"
 #include "ControlObserver.h"
 #include "Form.h"
 #include "Geometry.h"
+#include "RepaintTracker.h"
 
 class QWidget;
 
@@ -59,7 +59,7 @@ class FormPresenter final : public QObject, public ControlObserver {
   void KeepFocusOffLeaving(TControl& leaving);
   // The control whose widget has the keyboard focus, if any.
   TControl* FocusedControl() const;
-  void MarkGraphicDirty(TControl& graphic);
+  void MarkGraphicChanged(const TControl& graphic);
   void FlushGraphics();
   void OnFocusWindowChanged(QWindow* window);
   void WatchWindow();
@@ -72,10 +72,7 @@ class FormPresenter final : public QObject, public ControlObserver {
   TForm& form_;
   std::unique_ptr<FormWidget> window_;
   std::unordered_map<const TControl*, QWidget*> peers_;
-  // Where each graphic control was last painted, and which ones changed since.
-  std::unordered_map<const TControl*, TBounds> painted_;
-  std::unordered_set<TControl*> dirty_;
-  bool flushQueued_ = false;
+  RepaintTracker repaints_;
   ActivationRule activation_;
   bool hadFocus_ = false;
   bool placedWithFrame_ = false;

@@ -1,15 +1,14 @@
-# Compiles the resource list once as it is and once with the logo gone: the second must fail.
+# Prepares the pictures once as they are and once with the logo gone: the second must fail, in
+# one sentence naming the picture.
 file(REMOVE_RECURSE ${WORK})
-get_filename_component(source_dir ${QRC} DIRECTORY)
-file(COPY ${source_dir}/ DESTINATION ${WORK} FILES_MATCHING PATTERN "*.qrc" PATTERN "*.bmp" PATTERN "*.ico"
-     PATTERN "*.png")
-execute_process(COMMAND ${RCC} ${WORK}/numira.qrc -o ${WORK}/whole.cpp RESULT_VARIABLE whole)
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${PYTHON} ${TOOL} ${WORK}/whole.cpp ${LOGO} RESULT_VARIABLE whole)
 if(NOT whole EQUAL 0)
-  message(FATAL_ERROR "the complete resource list does not compile")
+  message(FATAL_ERROR "the pictures as they are do not prepare")
 endif()
-file(REMOVE ${WORK}/logo.bmp)
-execute_process(COMMAND ${RCC} ${WORK}/numira.qrc -o ${WORK}/broken.cpp RESULT_VARIABLE broken ERROR_VARIABLE why)
-if(broken EQUAL 0)
-  message(FATAL_ERROR "a resource list naming a missing picture compiled")
+execute_process(COMMAND ${PYTHON} ${TOOL} ${WORK}/broken.cpp ${WORK}/logo.bmp RESULT_VARIABLE broken
+                ERROR_VARIABLE why)
+if(broken EQUAL 0 OR EXISTS ${WORK}/broken.cpp OR NOT why MATCHES "logo.bmp")
+  message(FATAL_ERROR "a missing picture was not refused in plain words: ${why}")
 endif()
 message(STATUS "missing picture refused: ${why}")
