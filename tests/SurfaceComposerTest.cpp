@@ -51,8 +51,8 @@ std::vector<std::string> Describe(const DrawOps& ops) {
 constexpr TColor kGreen = 0x80FF80;
 
 // A small window: a green form with a hollow frame, a label and a button, and a panel.
-struct Surface : ::testing::Test {
-  Surface() {
+struct Composer : ::testing::Test {
+  Composer() {
     form.ClientWidth = 200;
     form.ClientHeight = 100;
     form.Color = kGreen;
@@ -87,7 +87,7 @@ struct Surface : ::testing::Test {
 
 // The background comes first, then the graphic controls in creation order; windowed children
 // paint themselves.
-TEST_F(Surface, FormPaintsItsColourThenItsGraphicControlsInCreationOrder) {
+TEST_F(Composer, FormPaintsItsColourThenItsGraphicControlsInCreationOrder) {
   const std::vector<std::string> expected{
       "fill 0,0 200x100 #128.255.128 in 0,0 200x100", "fill 10,10 42x2 #255.0.0 in 10,10 42x42",
       "fill 10,50 42x2 #255.0.0 in 10,10 42x42",      "fill 10,10 2x42 #255.0.0 in 10,10 42x42",
@@ -97,7 +97,7 @@ TEST_F(Surface, FormPaintsItsColourThenItsGraphicControlsInCreationOrder) {
 }
 
 // A hidden graphic control paints nothing, and one outside the damaged area is left out.
-TEST_F(Surface, HiddenAndUndamagedControlsAreLeftOut) {
+TEST_F(Composer, HiddenAndUndamagedControlsAreLeftOut) {
   label->Visible = false;
   EXPECT_EQ(Describe(ComposeSurface(form, kAll)).size(), 5u) << "hidden label";
   label->Visible = true;
@@ -108,7 +108,7 @@ TEST_F(Surface, HiddenAndUndamagedControlsAreLeftOut) {
 
 // The pen lies inside the bounds: a 2-pixel pen fills exactly the outer ring of a 42x42 frame,
 // and a solid brush only what the ring leaves.
-TEST_F(Surface, SolidShapeFillsInsideItsPenRing) {
+TEST_F(Composer, SolidShapeFillsInsideItsPenRing) {
   frame->Brush.Style = bsSolid;
   frame->Brush.Color = clWhite;
   const std::vector<std::string> ops = Describe(ComposeSurface(form, {10, 10, 42, 42}));
@@ -117,7 +117,7 @@ TEST_F(Surface, SolidShapeFillsInsideItsPenRing) {
 }
 
 // A label paints a background of its own only when neither Transparent nor PaintsNoBackground.
-TEST_F(Surface, LabelBackgroundOnlyWhenAskedFor) {
+TEST_F(Composer, LabelBackgroundOnlyWhenAskedFor) {
   struct Case {
     bool transparent, paintsNoBackground, filled;
   };
@@ -135,7 +135,7 @@ TEST_F(Surface, LabelBackgroundOnlyWhenAskedFor) {
 }
 
 // A label's text keeps its font, colour, alignment, vertical layout and wrapping.
-TEST_F(Surface, LabelTextCarriesItsLayout) {
+TEST_F(Composer, LabelTextCarriesItsLayout) {
   label->Font.Name = "標楷體";
   label->Font.Height = -21;
   label->Font.Style = FontStyle::Underline;
@@ -153,7 +153,7 @@ TEST_F(Surface, LabelTextCarriesItsLayout) {
 
 // A panel without parent background fills itself, then a raised one-pixel bevel (light top and
 // left, dark bottom and right) and its caption centred over the whole panel.
-TEST_F(Surface, OpaquePanelPaintsColourBevelAndCentredCaption) {
+TEST_F(Composer, OpaquePanelPaintsColourBevelAndCentredCaption) {
   panel->ParentBackground = false;
   const std::vector<std::string> expected{
       "fill 0,0 70x40 #255.255.255 in 0,0 70x40", "fill 0,0 70x1 #255.255.255 in 0,0 70x40",
@@ -171,7 +171,7 @@ TEST_F(Surface, OpaquePanelPaintsColourBevelAndCentredCaption) {
 
 // With ParentBackground (the default) a panel shows its parent's colour and graphic controls
 // where it lies, shifted into its own coordinates, and not its windowed siblings.
-TEST_F(Surface, ParentBackgroundPanelShowsTheParentsSurfaceBeneathItsBevel) {
+TEST_F(Composer, ParentBackgroundPanelShowsTheParentsSurfaceBeneathItsBevel) {
   panel->SetBounds(5, 5, 70, 40);
   const std::vector<std::string> ops = Describe(ComposeSurface(*panel, {0, 0, 70, 40}));
   const std::vector<std::string> expected{
@@ -192,7 +192,7 @@ TEST_F(Surface, ParentBackgroundPanelShowsTheParentsSurfaceBeneathItsBevel) {
 
 // A stretched proportional picture fits from the top-left corner; a see-through one is drawn
 // alone, an opaque one over its see-through colour so the white comes back.
-TEST_F(Surface, PictureFitsProportionallyAndIsOpaqueOnlyWhenAskedFor) {
+TEST_F(Composer, PictureFitsProportionallyAndIsOpaqueOnlyWhenAskedFor) {
   auto* image = new TImage(&form);
   image->SetBounds(120, 10, 67, 81);
   image->Picture = TPicture::Named("logo.bmp");

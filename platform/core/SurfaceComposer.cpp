@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Form.h"
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
@@ -93,12 +92,6 @@ void ComposeParentSurface(DrawOps& ops, const TWinControl& control, const TBound
 }
 
 }  // namespace
-
-TBounds SurfaceRect(const TWinControl& control) {
-  if (const auto* form = dynamic_cast<const TForm*>(&control))
-    return {0, 0, form->ClientWidth, form->ClientHeight};
-  return {0, 0, control.Width, control.Height};
-}
 
 DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
   DrawOps ops;

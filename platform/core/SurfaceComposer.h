@@ -2,11 +2,9 @@
 
 #include "Control.h"
 #include "DrawingOps.h"
+#include "SurfaceRect.h"
 
 namespace numira {
-
-// The whole surface of a windowed control (the form or a panel) in its own coordinates.
-TBounds SurfaceRect(const TWinControl& control);
 
 // What a windowed control paints on its own surface, bottom first: its background (or, with
 // ParentBackground, its parent's surface beneath it), its bevel and caption, then the graphic

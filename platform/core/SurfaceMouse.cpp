@@ -1,6 +1,6 @@
 #include "SurfaceMouse.h"
 
-#include "Form.h"
+#include "SurfaceRect.h"
 
 namespace numira {
 
@@ -17,11 +17,7 @@ TControl& SurfaceMouse::TargetAt(int x, int y) const {
   return child != nullptr ? *child : surface_;
 }
 
-bool SurfaceMouse::Inside(int x, int y) const {
-  // A form's surface is its client area; Width and Height are its outer frame.
-  if (const auto* form = dynamic_cast<const TForm*>(&surface_)) return form->ClientRect().Contains(x, y);
-  return TBounds{0, 0, surface_.Width, surface_.Height}.Contains(x, y);
-}
+bool SurfaceMouse::Inside(int x, int y) const { return SurfaceRect(surface_).Contains(x, y); }
 
 void SurfaceMouse::Move(TShiftState shift, int x, int y) {
   TControl& target = TargetAt(x, y);
