@@ -46,8 +46,8 @@ void TimeOnFreshBoard(benchmark::State& state, int key, Marked marked, Act act) 
     state.PauseTiming();
     auto form = std::make_unique<BenchForm>();
     for (int i = 0; i < form->ComponentCount(); ++i) {
-      auto* control = static_cast<TControl*>(form->Components(i));
-      if (marked(control->Tag)) control->Font.Color = clAqua;
+      TComponent* c = form->Components(i);
+      if (lesson::IsCell(*c) && marked(c->Tag)) static_cast<TControl*>(c)->Font.Color = clAqua;
     }
     form->next->Tag = key;
     state.ResumeTiming();

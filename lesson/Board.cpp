@@ -24,6 +24,11 @@ void BuildBoard(TWinControl& board, const CellEvents& events) {
   }
 }
 
+bool IsCell(const TComponent& component) {
+  return dynamic_cast<const TPanel*>(&component) != nullptr && component.Tag >= kFirstNumber &&
+         component.Tag <= kLastNumber;
+}
+
 void Toggle(TControl& cell) { cell.Font.Color = cell.Font.Color == kUnmarked ? kMarked : kUnmarked; }
 
 void KillCells(TComponent& owner) {

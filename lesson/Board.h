@@ -23,6 +23,9 @@ constexpr TBounds CellPlace(int n) {
           (n - 1) / kBoardColumns * kCellPitch + kBoardMargin, kCellSize, kCellSize};
 }
 
+// A cell is a panel numbered 1 to 100; the warning panel, numbered 0, is none.
+bool IsCell(const TComponent& component);
+
 struct CellEvents {
   TNotifyEvent onClick;
   TMouseMoveEvent onMouseMove;

@@ -7,6 +7,7 @@
 namespace numira {
 namespace {
 
+using testing::CellBounds;
 using testing::LessonForm;
 
 TEST(Board, HoldsCellsOneToHundredInOrderUnmarkedAndClickable) {
@@ -19,12 +20,29 @@ TEST(Board, HoldsCellsOneToHundredInOrderUnmarkedAndClickable) {
     EXPECT_EQ(cell->Caption.Value(), std::to_string(expected));
     EXPECT_EQ(cell->Font.Color, clBlue);
     EXPECT_TRUE(cell->OnClick.Assigned());
-    EXPECT_EQ(cell->BoundsRect(), lesson::CellPlace(expected));
+    EXPECT_EQ(cell->BoundsRect(), CellBounds(expected));
     ++expected;
   }
   EXPECT_EQ(expected, 101);
   EXPECT_EQ(form.Cell(1)->BoundsRect(), (TBounds{10, 10, 38, 38}));
   EXPECT_EQ(form.Cell(100)->BoundsRect(), (TBounds{370, 370, 38, 38}));
+}
+
+// Only a panel numbered 1 to 100 is a cell: not the warning panel (0), nor a numbered label.
+TEST(Board, ACellIsAPanelNumberedOneToHundred) {
+  struct Case {
+    bool panel;
+    int number;
+    bool cell;
+  };
+  for (const Case c : {Case{true, 1, true}, Case{true, 100, true}, Case{true, 0, false},
+                       Case{true, 101, false}, Case{true, -1, false}, Case{false, 5, false}}) {
+    TPanel panel(nullptr);
+    TLabel label(nullptr);
+    TControl& control = c.panel ? static_cast<TControl&>(panel) : label;
+    control.Tag = c.number;
+    EXPECT_EQ(lesson::IsCell(control), c.cell) << (c.panel ? "panel " : "label ") << c.number;
+  }
 }
 
 TEST(Toggle, OnlyExactBlueBecomesAquaAndEverythingElseBecomesBlue) {
@@ -75,7 +93,7 @@ TEST(KillCells, SurvivorsKeepTheirNumbersCaptionsAndPlaces) {
     const TPanel* cell = form.Cell(n);
     ASSERT_NE(cell, nullptr) << n;
     EXPECT_EQ(cell->Caption.Value(), std::to_string(n));
-    EXPECT_EQ(cell->BoundsRect(), lesson::CellPlace(n));
+    EXPECT_EQ(cell->BoundsRect(), CellBounds(n));
   }
 }
 

@@ -44,8 +44,8 @@ struct LessonForm : TForm {
 
   TPanel* Cell(int n) const {
     for (int i = 0; i < ComponentCount(); ++i) {
-      auto* p = dynamic_cast<TPanel*>(Components(i));
-      if (p != nullptr && p->Tag == n && p != warning) return p;
+      if (lesson::IsCell(*Components(i)) && Components(i)->Tag == n)
+        return static_cast<TPanel*>(Components(i));
     }
     return nullptr;
   }
@@ -53,8 +53,7 @@ struct LessonForm : TForm {
   std::set<int> Numbers() const {
     std::set<int> out;
     for (int i = 0; i < ComponentCount(); ++i) {
-      auto* p = dynamic_cast<TPanel*>(Components(i));
-      if (p != nullptr && p != warning) out.insert(p->Tag);
+      if (lesson::IsCell(*Components(i))) out.insert(Components(i)->Tag);
     }
     return out;
   }

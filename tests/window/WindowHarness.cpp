@@ -29,8 +29,8 @@ WindowTest::~WindowTest() {
 
 TPanel* WindowTest::Cell(int n) const {
   for (int i = 0; i < form_->ComponentCount(); ++i) {
-    auto* panel = dynamic_cast<TPanel*>(form_->Components(i));
-    if (panel != nullptr && panel != form_->paneWarning && panel->Tag == n) return panel;
+    TComponent* c = form_->Components(i);
+    if (lesson::IsCell(*c) && c->Tag == n) return static_cast<TPanel*>(c);
   }
   return nullptr;
 }
@@ -38,8 +38,7 @@ TPanel* WindowTest::Cell(int n) const {
 std::set<int> WindowTest::Numbers() const {
   std::set<int> out;
   for (int i = 0; i < form_->ComponentCount(); ++i) {
-    auto* panel = dynamic_cast<TPanel*>(form_->Components(i));
-    if (panel != nullptr && panel != form_->paneWarning) out.insert(panel->Tag);
+    if (lesson::IsCell(*form_->Components(i))) out.insert(form_->Components(i)->Tag);
   }
   return out;
 }
@@ -54,7 +53,7 @@ void WindowTest::HoverAt(QPoint clientPoint) {
 }
 
 void WindowTest::HoverCell(int n, QPoint offset) {
-  const TBounds place = lesson::CellPlace(n);
+  const TBounds place = CellBounds(n);
   HoverAt(QPoint(place.left, place.top) + offset);
 }
 
@@ -66,20 +65,16 @@ void WindowTest::ClickAt(QPoint clientPoint) {
 }
 
 void WindowTest::ClickCell(int n) {
-  const TBounds place = lesson::CellPlace(n);
+  const TBounds place = CellBounds(n);
   ClickAt(QPoint(place.left + place.width / 2, place.top + place.height / 2));
 }
 
 void WindowTest::DoubleClickCell(int n) {
-  const TBounds place = lesson::CellPlace(n);
-  const QPoint centre(place.left + place.width / 2, place.top + place.height / 2);
-  QWidget* target = Window()->childAt(centre);
-  ASSERT_NE(target, nullptr);
-  // What a mouse sends for a double-click: press, release, double-click press, release.
-  const QPoint local = target->mapFrom(Window(), centre);
-  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
-  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, local);
+  const TBounds place = CellBounds(n);
+  // What a mouse sends for a double-click, release included: press, release, press, release, in
+  // quick succession through the window system, which makes the second press a double-click.
+  QTest::mouseDClick(Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(place.left + place.width / 2, place.top + place.height / 2));
   Settle();
 }
 
