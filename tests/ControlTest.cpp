@@ -203,12 +203,36 @@ TEST(Observer, OnlyAFormOnScreenAnnouncesAndThenEachTimeOnce) {
 
 TEST(Observer, ControlsOfAFormWithoutPresentationChangeSilently) {
   TForm form(nullptr);
+  form.Visible = true;
   auto* cell = new TPanel(&form);
   cell->Parent = &form;
+  ASSERT_TRUE(cell->Showing());
   cell->Visible = false;
   EXPECT_FALSE(cell->Showing());
   form.Close();
   EXPECT_FALSE(form.Visible);
+}
+
+// A control shows only while it and every parent up to the form are shown.
+TEST(Showing, AHiddenParentHidesItsChildren) {
+  TForm form(nullptr);
+  form.Name = "form";
+  form.Visible = true;
+  auto* panel = new TPanel(&form);
+  panel->Name = "panel";
+  panel->Parent = &form;
+  auto* label = new TLabel(&form);
+  label->Name = "label";
+  label->Parent = panel;
+  ASSERT_TRUE(label->Showing());
+  for (TControl* hidden :
+       {static_cast<TControl*>(label), static_cast<TControl*>(panel), static_cast<TControl*>(&form)}) {
+    hidden->Visible = false;
+    EXPECT_FALSE(label->Showing()) << hidden->Name << " hidden";
+    EXPECT_EQ(panel->Showing(), hidden == label) << hidden->Name << " hidden";
+    hidden->Visible = true;
+    EXPECT_TRUE(label->Showing()) << hidden->Name << " shown again";
+  }
 }
 
 TEST(FormSize, OuterSizeIsClientPlusTheFrame) {

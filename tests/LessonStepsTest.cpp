@@ -11,6 +11,7 @@ namespace {
 
 using testing::LessonForm;
 using testing::RequiredMarks;
+using testing::TaughtStepAt;
 
 constexpr int kKeys[] = {0, 2, 3, 5, 7};
 
@@ -36,6 +37,14 @@ struct StepCase {
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << "key " << c.key; }
 
+const StepCase kSteps[] = {
+    {0, {1}},
+    {2, Range(4, 100, 2)},
+    {3, {9, 15, 21, 27, 33, 39, 45, 51, 57, 63, 69, 75, 81, 87, 93, 99}},
+    {5, {25, 35, 55, 65, 85, 95}},
+    {7, {49, 77, 91}},
+};
+
 class EachStep : public ::testing::TestWithParam<StepCase> {
  protected:
   void SetUp() override { PlayUpTo(form, GetParam().key); }
@@ -43,8 +52,14 @@ class EachStep : public ::testing::TestWithParam<StepCase> {
   LessonForm form;
 };
 
-TEST_P(EachStep, TheRequiredMarksAreTheRemainingMultiples) {
-  EXPECT_EQ(RequiredMarks(GetParam().key, form.Numbers()), GetParam().required);
+// Each earlier pass removed exactly what its step asked for, and nothing else.
+TEST_P(EachStep, TheBoardHoldsWhatNoEarlierStepRemoved) {
+  std::set<int> left = Range(1, 100, 1);
+  for (const StepCase& earlier : kSteps) {
+    if (earlier.key == GetParam().key) break;
+    for (int n : earlier.required) left.erase(n);
+  }
+  EXPECT_EQ(form.Numbers(), left);
 }
 
 TEST_P(EachStep, PassesWithExactlyTheRequiredMarks) {
@@ -80,12 +95,8 @@ TEST_P(EachPrimeStep, FailsWhenThePrimeItselfIsMarked) {
 
 TEST_P(EachStep, FailsWithNothingMarked) { EXPECT_FALSE(Check()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sieve, EachStep,
-    ::testing::Values(StepCase{0, {1}}, StepCase{2, Range(4, 100, 2)},
-                      StepCase{3, {9, 15, 21, 27, 33, 39, 45, 51, 57, 63, 69, 75, 81, 87, 93, 99}},
-                      StepCase{5, {25, 35, 55, 65, 85, 95}}, StepCase{7, {49, 77, 91}}),
-    [](const auto& test) { return "key" + std::to_string(test.param.key); });
+INSTANTIATE_TEST_SUITE_P(Sieve, EachStep, ::testing::ValuesIn(kSteps),
+                         [](const auto& test) { return "key" + std::to_string(test.param.key); });
 
 INSTANTIATE_TEST_SUITE_P(Sieve, EachPrimeStep,
                          ::testing::Values(StepCase{2, {}}, StepCase{3, {}}, StepCase{5, {}},
@@ -95,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Sieve, EachPrimeStep,
 TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
   LessonForm form;
   PlayUpTo(form, lesson::kFinishedKey);
-  EXPECT_EQ(form.next->Tag, lesson::kFinishedKey);
+  EXPECT_EQ(form.next->Tag, testing::kFinishedKey);
   EXPECT_EQ(form.Numbers(), (std::set<int>{2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                            43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}));
-  EXPECT_EQ(form.title->Caption.Value(), "完成");
-  EXPECT_EQ(form.hint->Caption.Value(), "恭喜你完成了，現在剩下的數目全都是質數了。");
+  EXPECT_EQ(form.title->Caption.Value(), testing::kFinishedTitle);
+  EXPECT_EQ(form.hint->Caption.Value(), testing::kFinishedHint);
   EXPECT_FALSE(form.next->Visible);
   for (int n : form.Numbers()) EXPECT_FALSE(form.Cell(n)->OnClick.Assigned()) << n;
   EXPECT_FALSE(form.warning->OnClick.Assigned());
@@ -107,28 +118,18 @@ TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
 
 // The cells go through the window's own KillCells, once per passed step.
 TEST(Lesson, EachPassMovesKeyTitleAndHintOnAndHidesNext) {
-  struct Expect {
-    int key;
-    const char* title;
-    const char* hint;
-  };
-  const Expect chain[] = {
-      {2, "步驟二", "除了 2 ，請把所有 2 的倍數刪掉。"},
-      {3, "步驟三", "除了 3 ，請把所有 3 的倍數刪掉。"},
-      {5, "步驟四", "除了 5 ，請把所有 5 的倍數刪掉。"},
-      {7, "步驟五", "除了 7 ，請把所有 7 的倍數刪掉。"},
-      {999, "完成", "恭喜你完成了，現在剩下的數目全都是質數了。"},
-  };
   LessonForm form;
+  EXPECT_EQ(form.next->Tag, 0);
   int passes = 0;
-  for (const Expect& e : chain) {
-    form.Mark(RequiredMarks(form.next->Tag, form.Numbers()));
+  for (const testing::TaughtStep& step : testing::kTaughtSteps) {
+    form.Mark(RequiredMarks(step.key, form.Numbers()));
     form.next->Visible = true;
-    ASSERT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Passed);
+    ASSERT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Passed) << step.key;
     EXPECT_EQ(form.killCellsCalls, ++passes);
-    EXPECT_EQ(form.next->Tag, e.key);
-    EXPECT_EQ(form.title->Caption.Value(), e.title);
-    EXPECT_EQ(form.hint->Caption.Value(), e.hint);
+    EXPECT_EQ(form.next->Tag, step.nextKey);
+    const testing::TaughtStep* following = TaughtStepAt(step.nextKey);
+    EXPECT_EQ(form.title->Caption.Value(), following != nullptr ? following->title : testing::kFinishedTitle);
+    EXPECT_EQ(form.hint->Caption.Value(), following != nullptr ? following->hint : testing::kFinishedHint);
     EXPECT_FALSE(form.next->Visible);
   }
 }
@@ -162,19 +163,12 @@ TEST(Lesson, NextDoesNothingForKeysNoStepHas) {
 }
 
 TEST(StepTexts, ErrorMessagesAreTheLessonsOwnWords) {
-  struct Case {
-    int key;
-    const char* message;
-  };
-  for (const Case c : {Case{0, "錯誤：正確的步驟是把 1 刪除，其餘的數目暫時不用刪去。"},
-                       Case{2, "錯誤：正確的步驟是除了 2 ，把 2 倍數全都刪除。"},
-                       Case{3, "錯誤：正確的步驟是除了 3 ，把 3 倍數全都刪除。"},
-                       Case{5, "錯誤：正確的步驟是除了 5 ，把 5 倍數全都刪除。"},
-                       Case{7, "錯誤：正確的步驟是除了 7 ，把 7 倍數全都刪除。"}, Case{999, ""}}) {
-    EXPECT_EQ(lesson::ErrorMessage(c.key), c.message) << c.key;
+  for (const testing::TaughtStep& step : testing::kTaughtSteps) {
+    EXPECT_EQ(lesson::ErrorMessage(step.key), step.error) << step.key;
   }
-  EXPECT_EQ(lesson::FindStep(0)->title, "步驟一");
-  EXPECT_EQ(lesson::FindStep(0)->hint, "請把 1 刪除，因為它既不是質數，也不是合成數。");
+  EXPECT_EQ(lesson::ErrorMessage(testing::kFinishedKey), "");
+  EXPECT_EQ(lesson::FindStep(0)->title, TaughtStepAt(0)->title);
+  EXPECT_EQ(lesson::FindStep(0)->hint, TaughtStepAt(0)->hint);
 }
 
 }  // namespace

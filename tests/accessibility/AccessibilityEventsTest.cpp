@@ -10,14 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Accessibility.h"
 #include "Application.h"
 #include "LessonAccessibility.h"
 #include "QtApplicationBackend.h"
-#include "Steps.h"
 #include "WindowHarness.h"
 
 namespace numira::testing {
@@ -129,10 +127,10 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
     ASSERT_EQ(alerts.size(), 1u) << "attempt " << attempt;
     EXPECT_EQ(alerts[0].object, Widget(*form_->paneWarning));
     EXPECT_EQ(alerts[0].role, QAccessible::AlertMessage);
-    EXPECT_EQ(alerts[0].name, lesson::ErrorMessage(0));
+    EXPECT_EQ(alerts[0].name, TaughtStepAt(0)->error);
     const std::vector<Heard> spoken = Spoken();
     ASSERT_EQ(spoken.size(), 1u) << "attempt " << attempt;
-    EXPECT_EQ(spoken[0].name, lesson::ErrorMessage(0));
+    EXPECT_EQ(spoken[0].name, TaughtStepAt(0)->error);
     Log().clear();
     ClickAt(QPoint(200, 200));
     ASSERT_FALSE(form_->paneWarning->Visible);
@@ -146,22 +144,14 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
 TEST_F(AccessibleWindow, EachPassedStepIsAnnouncedOnceByTitleAndHintAndNothingWhileBuilding) {
   EXPECT_TRUE(Spoken(heardWhileBuilding_).empty());
   ReadTree();
-  struct Pass {
-    int key;
-    std::string_view title, hint;
-  };
-  const Pass passes[] = {
-      {0, lesson::FindStep(2)->title, lesson::FindStep(2)->hint},
-      {2, lesson::FindStep(3)->title, lesson::FindStep(3)->hint},
-      {3, lesson::FindStep(5)->title, lesson::FindStep(5)->hint},
-      {5, lesson::FindStep(7)->title, lesson::FindStep(7)->hint},
-      {7, lesson::kClosingTitle, lesson::kClosingHint},
-  };
-  for (const Pass& pass : passes) {
+  for (const TaughtStep& pass : kTaughtSteps) {
     MarkByClicking(RequiredMarks(pass.key, Numbers()));
     Log().clear();
     ClickNext();
-    const std::string news = std::string(pass.title) + " " + std::string(pass.hint);
+    const TaughtStep* following = TaughtStepAt(pass.nextKey);
+    const std::string news = following != nullptr
+                                 ? std::string(following->title) + " " + std::string(following->hint)
+                                 : std::string(kFinishedTitle) + " " + std::string(kFinishedHint);
     const std::vector<Heard> spoken = Spoken();
     ASSERT_EQ(spoken.size(), 1u) << pass.key;
     EXPECT_EQ(spoken[0].object, nullptr) << "seen by no one but assistive technology";
@@ -185,7 +175,7 @@ TEST_F(AccessibleWindow, APassedStepRenamesTitleAndHintAndTheTreeLosesTheRemoved
   for (const Heard& h : HeardOf(QAccessible::NameChanged)) {
     if (h.role == QAccessible::StaticText) renamed.push_back(h.name);
   }
-  const lesson::Step& second = *lesson::FindStep(2);
+  const TaughtStep& second = *TaughtStepAt(2);
   EXPECT_NE(std::find(renamed.begin(), renamed.end(), std::string(second.title)), renamed.end());
   EXPECT_NE(std::find(renamed.begin(), renamed.end(), std::string(second.hint)), renamed.end());
 

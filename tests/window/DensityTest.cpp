@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "Board.h"
 #include "Steps.h"
 #include "WindowHarness.h"
 
@@ -68,7 +67,7 @@ TEST_F(Density, BorderLinesStayUnbroken) {
 TEST_F(Density, CellsSitOnTheirGridWithTheirNumbers) {
   const QImage shot = Shot();
   for (int n : {1, 10, 45, 91, 100}) {
-    const TBounds b = lesson::CellPlace(n);
+    const TBounds b = CellBounds(n);
     const QRect logical(b.left, b.top, b.width, b.height);
     EXPECT_EQ(Widget(*Cell(n))->geometry(), logical) << n;
     const QRect device = ToDevice(logical.adjusted(2, 2, -2, -2), Factor());

@@ -1,11 +1,11 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
 
-#include "Board.h"
-#include "Steps.h"
 #include "WindowHarness.h"
 
 namespace numira::testing {
@@ -26,7 +26,7 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 QRect CellRect(int n) {
-  const TBounds b = lesson::CellPlace(n);
+  const TBounds b = CellBounds(n);
   return {b.left, b.top, b.width, b.height};
 }
 
@@ -45,7 +45,8 @@ TEST_F(Board, FirstActivationBuildsTheHundredCellsOnTheWindowsGreen) {
 
 TEST_F(Board, HoverFramesTheCellTwoPixelsOutAndIgnoresTheGaps) {
   HoverCell(23);
-  const TBounds cell = lesson::CellPlace(23);
+  const TBounds cell = CellBounds(23);
+  ASSERT_EQ(cell, (TBounds{90, 90, 38, 38}));
   EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{cell.left - 2, cell.top - 2, 42, 42}));
   QImage shot = Grab();
   EXPECT_EQ(shot.pixel(cell.left - 1, cell.top + 19), kRed);
@@ -57,7 +58,7 @@ TEST_F(Board, HoverFramesTheCellTwoPixelsOutAndIgnoresTheGaps) {
   EXPECT_EQ(form_->boxSelect->Left, cell.left - 2);
 
   HoverCell(24, {1, 1});
-  EXPECT_EQ(form_->boxSelect->Left, lesson::CellPlace(24).left - 2);
+  EXPECT_EQ(form_->boxSelect->Left, 128);
   shot = Grab();
   EXPECT_EQ(shot.pixel(cell.left - 1, cell.top + 19), kGreen) << "the old frame is wiped";
 }
@@ -77,9 +78,12 @@ TEST_F(Board, AClickTogglesTheNumberAndRevealsNext) {
   EXPECT_EQ(CountPixels(shot, CellRect(17), kAqua), 0);
 }
 
+// The second press of a double-click is no click, so the release after it toggles nothing back.
 TEST_F(Board, ADoubleClickTogglesOnce) {
   DoubleClickCell(30);
   EXPECT_EQ(Cell(30)->Font.Color, clAqua);
+  EXPECT_TRUE(Widget(*form_->btnNext)->isVisible());
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "no button left held";
 }
 
 // A click is a press and a release over the same cell.
@@ -100,7 +104,7 @@ TEST_F(Warning, AWrongStepCoversTheWindowUntilClickedAndChangesNothing) {
   ClickCell(2);
   ClickNext();
   ASSERT_TRUE(form_->paneWarning->Visible);
-  EXPECT_EQ(form_->shwWarning->Caption.Value(), "錯誤：正確的步驟是把 1 刪除，其餘的數目暫時不用刪去。");
+  EXPECT_EQ(form_->shwWarning->Caption.Value(), TaughtStepAt(0)->error);
   EXPECT_EQ(Widget(*form_->paneWarning)->geometry(), QRect(1, 1, 638, 434));
   EXPECT_EQ(Window()->childAt(CellRect(55).center()), Widget(*form_->paneWarning));
   EXPECT_EQ(Window()->childAt(QPoint(500, 300)), Widget(*form_->paneWarning)) << "over Next";
@@ -127,7 +131,7 @@ TEST_F(Warning, TheSameWrongBoardShowsTheSameMessageAgainAndTheBevelDismissesToo
   for (int attempt = 0; attempt < 2; ++attempt) {
     ClickNext();
     ASSERT_TRUE(form_->paneWarning->Visible) << attempt;
-    EXPECT_EQ(form_->shwWarning->Caption.Value(), lesson::ErrorMessage(0));
+    EXPECT_EQ(form_->shwWarning->Caption.Value(), TaughtStepAt(0)->error);
     ClickAt(attempt == 0 ? QPoint(320, 218) : QPoint(1, 200));  // the label, then the bevel
     EXPECT_FALSE(form_->paneWarning->Visible) << attempt;
   }
@@ -135,34 +139,47 @@ TEST_F(Warning, TheSameWrongBoardShowsTheSameMessageAgainAndTheBevelDismissesToo
 
 using Activation = WindowTest;
 
-TEST_F(Activation, ComingBackFromAnotherWindowOfTheProgramBuildsNoSecondBoard) {
+// Coming back re-centres the window's frame on the desktop, parks the hover frame and puts a
+// shown warning away; the board and the step stay as they were.
+TEST_F(Activation, ComingBackFromAnotherWindowOfTheProgram) {
   ClickCell(4);
   HoverCell(4);
+  ClickNext();
+  ASSERT_TRUE(Widget(*form_->paneWarning)->isVisible());
   form_->Left = 3;
+  form_->Top = 5;
+  ASSERT_EQ(Window()->frameGeometry().topLeft(), QPoint(3, 5));
   const int before = form_->ComponentCount();
   ReactivateFromAnotherWindow();
-  EXPECT_EQ(form_->ComponentCount(), before);
+  EXPECT_EQ(form_->ComponentCount(), before) << "no second board";
   EXPECT_EQ(Cell(4)->Font.Color, clAqua);
+  EXPECT_EQ(form_->btnNext->Tag, 0);
+  EXPECT_TRUE(Widget(*form_->btnNext)->isVisible());
   EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{0, 0, 1, 1})) << "the frame is parked again";
-  EXPECT_NE(form_->Left, 3) << "re-centred";
+  EXPECT_FALSE(form_->paneWarning->Visible);
+  EXPECT_FALSE(Widget(*form_->paneWarning)->isVisible()) << "the warning is put away";
+  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+  const QRect frame = Window()->frameGeometry();
+  const QPoint centred((desktop.width() - frame.width()) / 2, (desktop.height() - frame.height()) / 2);
+  EXPECT_EQ(frame.topLeft(), centred);
+  EXPECT_EQ(QPoint(form_->Left, form_->Top), centred);
 }
 
 using WholeLesson = WindowTest;
 
 TEST_F(WholeLesson, ClickingThroughEveryStepEndsWithThePrimesAndInertCells) {
-  const std::pair<int, const char*> chain[] = {
-      {0, "步驟二"}, {2, "步驟三"}, {3, "步驟四"}, {5, "步驟五"}, {7, "完成"}};
-  for (const auto& [key, nextTitle] : chain) {
-    ASSERT_EQ(form_->btnNext->Tag, key);
-    MarkByClicking(RequiredMarks(key, Numbers()));
+  for (const TaughtStep& step : kTaughtSteps) {
+    ASSERT_EQ(form_->btnNext->Tag, step.key);
+    MarkByClicking(RequiredMarks(step.key, Numbers()));
     ClickNext();
-    ASSERT_FALSE(form_->paneWarning->Visible) << "key " << key;
-    EXPECT_EQ(form_->Steps->Caption.Value(), nextTitle);
+    ASSERT_FALSE(form_->paneWarning->Visible) << "key " << step.key;
+    const TaughtStep* following = TaughtStepAt(step.nextKey);
+    EXPECT_EQ(form_->Steps->Caption.Value(), following != nullptr ? following->title : kFinishedTitle);
     EXPECT_FALSE(Widget(*form_->btnNext)->isVisible());
   }
   EXPECT_EQ(Numbers(), (std::set<int>{2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                       43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97}));
-  EXPECT_EQ(form_->StepHints->Caption.Value(), lesson::kClosingHint);
+  EXPECT_EQ(form_->StepHints->Caption.Value(), kFinishedHint);
   const QImage shot = Grab();
   EXPECT_EQ(CountPixels(shot, CellRect(4), kBlue), 0) << "a removed cell leaves a gap";
   EXPECT_EQ(shot.pixel(CellRect(4).center()), kGreen);
@@ -171,7 +188,25 @@ TEST_F(WholeLesson, ClickingThroughEveryStepEndsWithThePrimesAndInertCells) {
   EXPECT_EQ(Cell(11)->Font.Color, clBlue) << "cells no longer react";
   EXPECT_FALSE(Widget(*form_->btnNext)->isVisible());
   HoverCell(11);
-  EXPECT_EQ(form_->boxSelect->Left, lesson::CellPlace(11).left - 2) << "hovering still works";
+  EXPECT_EQ(form_->boxSelect->Left, 8) << "hovering still works";
+}
+
+// A pass does not move the hover frame: it stays round the empty place of a removed cell until the
+// mouse comes over another cell.
+TEST_F(WholeLesson, TheHoverFrameStaysRoundARemovedCellsPlace) {
+  HoverCell(1);
+  ClickCell(1);
+  ClickNext();
+  ASSERT_EQ(form_->btnNext->Tag, 2);
+  ASSERT_EQ(Cell(1), nullptr);
+  EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{8, 8, 42, 42}));
+  const QImage shot = Grab();
+  EXPECT_EQ(shot.pixel(8, 29), kRed);
+  EXPECT_EQ(shot.pixel(48, 29), kRed);
+  EXPECT_EQ(shot.pixel(29, 29), kGreen) << "the cell is gone";
+
+  HoverCell(12);
+  EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{48, 48, 42, 42}));
 }
 
 // After a passed step the focused Next hides; the focus stays with the window so a key press

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Board.h"
-#include "Steps.h"
 #include "WindowHarness.h"
 
 namespace numira::testing {
@@ -51,7 +49,7 @@ const QRect kExitRect(472, 400, 75, 33);
 
 std::optional<int> CellAt(QPoint p) {
   for (int n = 1; n <= 100; ++n) {
-    const TBounds b = lesson::CellPlace(n);
+    const TBounds b = CellBounds(n);
     if (b.Contains(p.x(), p.y())) return n;
   }
   return std::nullopt;
@@ -71,8 +69,6 @@ struct Model {
     for (int n = 1; n <= 100; ++n) board.insert(n);
   }
 
-  static int NextKey(int key) { return key == 0 ? 2 : key == 2 ? 3 : key == 3 ? 5 : key == 5 ? 7 : 999; }
-
   void Toggle(int n) {
     if (!marked.erase(n)) marked.insert(n);
     nextShown = true;
@@ -82,11 +78,11 @@ struct Model {
     if (marked == RequiredMarks(key, board)) {
       for (int n : marked) board.erase(n);
       marked.clear();
-      key = NextKey(key);
+      key = TaughtStepAt(key)->nextKey;
       nextShown = false;
     } else {
       overlayShown = true;
-      message = std::string(lesson::ErrorMessage(key));
+      message = std::string(TaughtStepAt(key)->error);
     }
   }
 
@@ -107,17 +103,17 @@ struct Model {
     if (overlayShown || (nextShown && kNextRect.contains(p))) return;
     const auto n = CellAt(p);
     if (!n || !board.contains(*n)) return;
-    const TBounds b = lesson::CellPlace(*n);
+    const TBounds b = CellBounds(*n);
     frame = {b.left - 2, b.top - 2, b.width + 4, b.height + 4};
   }
 
   std::string Title() const {
-    const lesson::Step* s = lesson::FindStep(key);
-    return std::string(s != nullptr ? s->title : lesson::kClosingTitle);
+    const TaughtStep* s = TaughtStepAt(key);
+    return std::string(s != nullptr ? s->title : kFinishedTitle);
   }
   std::string Hint() const {
-    const lesson::Step* s = lesson::FindStep(key);
-    return std::string(s != nullptr ? s->hint : lesson::kClosingHint);
+    const TaughtStep* s = TaughtStepAt(key);
+    return std::string(s != nullptr ? s->hint : kFinishedHint);
   }
 };
 
@@ -150,7 +146,7 @@ class Learner : public WindowTest {
         const std::set<int> right = RequiredMarks(model.key, model.board);
         for (int n : model.board) {
           if (right.contains(n) != model.marked.contains(n)) {
-            const TBounds b = lesson::CellPlace(n);
+            const TBounds b = CellBounds(n);
             const QPoint centre(b.left + 19, b.top + 19);
             ClickAt(centre);
             model.Click(centre);
@@ -203,7 +199,7 @@ class Learner : public WindowTest {
 QPoint RandomPoint(std::mt19937& rng, bool nearCell) {
   if (nearCell) {
     const int n = std::uniform_int_distribution<int>(1, 100)(rng);
-    const TBounds b = lesson::CellPlace(n);
+    const TBounds b = CellBounds(n);
     return {b.left + std::uniform_int_distribution<int>(-1, 38)(rng),
             b.top + std::uniform_int_distribution<int>(-1, 38)(rng)};
   }
