@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "Button.h"
+#include "ButtonPainter.h"
+#include "FirstPlacement.h"
 #include "FontCache.h"
+#include "KeyboardFocus.h"
 #include "Shape.h"
 #include "SurfacePainter.h"
 #include "Utf16.h"
@@ -28,14 +31,6 @@ DWORD FormStyle(const TForm& form) {
   if (icons & biMinimize) style |= WS_MINIMIZEBOX;
   if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
   return style;
-}
-
-TControl* GraphicChildAt(const TWinControl& parent, int x, int y) {
-  for (int i = parent.ControlCount() - 1; i >= 0; --i) {
-    TControl* child = parent.Controls(i);
-    if (!child->IsWindowed() && child->Visible && child->BoundsRect().Contains(x, y)) return child;
-  }
-  return nullptr;
 }
 
 // What of its parent a graphic control covers: a shape with a clear brush only its pen's ring.
@@ -98,8 +93,11 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
                                0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   windows_[&form_] = form_hwnd_;
   controls_[form_hwnd_] = &form_;
+  mice_[form_hwnd_] = std::make_unique<SurfaceMouse>(form_);
   density_ = Density(WindowDpi(form_hwnd_));
   ApplyFormSize();
+  // Windows knows the frame before the window shows, so the form's outer size is right at once.
+  ReportFrame();
   for (int i = 0; i < form_.ControlCount(); ++i) CreatePeers(*form_.Controls(i));
 }
 
@@ -119,20 +117,17 @@ HWND FormWindow::WindowOf(const TControl& control) const {
 }
 
 void FormWindow::Show() {
-  if (form_.Position != poDesigned) {
-    // Centred on the primary monitor before the first frame; activation may place it again.
-    RECT outer;
-    GetWindowRect(form_hwnd_, &outer);
-    const int w = outer.right - outer.left;
-    const int h = outer.bottom - outer.top;
-    SetWindowPos(form_hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ReportPosition();
-  }
+  const TPoint at = FirstPlacement(form_);
+  SetWindowPos(form_hwnd_, nullptr, density_.ToScreen(at.x), density_.ToScreen(at.y), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ReportPosition();
   form_.Visible.Store(true);
   ShowWindow(form_hwnd_, SW_SHOW);
-  // The form activates on its first show even where no window manager hands it the focus.
-  if (!activatedOnce_) Activated(nullptr);
+  if (!focusPlaced_) {
+    focusPlaced_ = true;
+    FocusFirstTabStop();
+  }
+  if (activation_.Shown(true)) ActivateForm();
   UpdateWindow(form_hwnd_);
 }
 
@@ -158,6 +153,7 @@ void FormWindow::CreatePeers(TControl& control) {
     peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
                            GetModuleHandleW(nullptr), this);
+    mice_[peer] = std::make_unique<SurfaceMouse>(static_cast<TWinControl&>(control));
   }
   // Windows puts a new child window below its siblings; the model puts it on top.
   SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -171,6 +167,10 @@ void FormWindow::ForgetPeers(HWND gone) {
   for (auto it = controls_.begin(); it != controls_.end();) {
     if (it->first == gone || IsChild(gone, it->first)) {
       windows_.erase(it->second);
+      if (const auto mouse = mice_.find(it->first); mouse != mice_.end()) {
+        retiredMice_.push_back(std::move(mouse->second));
+        mice_.erase(mouse);
+      }
       it = controls_.erase(it);
     } else {
       ++it;
@@ -192,7 +192,6 @@ void FormWindow::ControlRemoved(TControl& control) {
     }
     painted_.erase(it);
     dirty_.erase(&control);
-    if (pressed_ == &control) pressed_ = nullptr;
     return;
   }
   HWND peer = WindowOf(control);
@@ -204,11 +203,7 @@ void FormWindow::ControlRemoved(TControl& control) {
     painted_.erase(child);
     dirty_.erase(child);
   }
-  if (pressedIn_ == peer || IsChild(peer, pressedIn_)) {
-    pressed_ = nullptr;
-    pressedIn_ = nullptr;
-  }
-  KeepFocusOffHidden(peer);
+  KeepFocusOffHidden(control);
   ForgetPeers(peer);
   DestroyWindow(peer);
 }
@@ -271,7 +266,7 @@ void FormWindow::ApplyBounds(TControl& control) {
 
 void FormWindow::ApplyVisibility(TControl& control) {
   HWND peer = WindowOf(control);
-  if (!control.Visible) KeepFocusOffHidden(peer);
+  if (!control.Visible) KeepFocusOffHidden(control);
   ShowWindow(peer, control.Visible ? (&control == &form_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
 }
 
@@ -383,70 +378,50 @@ void FormWindow::FlushGraphics() {
   dirty_.clear();
 }
 
-TControl* FormWindow::TargetAt(TWinControl& control, LPARAM at) const {
-  TControl* child =
-      GraphicChildAt(control, density_.ToModel(GET_X_LPARAM(at)), density_.ToModel(GET_Y_LPARAM(at)));
-  return child != nullptr ? child : &control;
-}
-
-void FormWindow::MouseMove(HWND /*hwnd*/, TWinControl& control, LPARAM at, WPARAM keys) {
-  TControl* target = TargetAt(control, at);
-  int x = density_.ToModel(GET_X_LPARAM(at));
-  int y = density_.ToModel(GET_Y_LPARAM(at));
-  if (target != &control) {
-    x -= target->Left;
-    y -= target->Top;
+bool FormWindow::Mouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto it = mice_.find(hwnd);
+  if (it == mice_.end()) return false;
+  SurfaceMouse& mouse = *it->second;
+  const int x = density_.ToModel(GET_X_LPARAM(lParam));
+  const int y = density_.ToModel(GET_Y_LPARAM(lParam));
+  const TMouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP   ? mbLeft
+                              : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? mbRight
+                                                                                     : mbMiddle;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      mouse.Move(ShiftOf(wParam), x, y);
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      // The release comes here even off the surface, where it is no click.
+      SetCapture(hwnd);
+      mouse.Press(button, x, y);
+      return true;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      mouse.DoublePress();
+      return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (GetCapture() == hwnd) ReleaseCapture();
+      // Last: the click's handler may take this window away.
+      mouse.Release(button, x, y);
+      return true;
+    default:
+      return false;
   }
-  target->MouseMove(ShiftOf(keys), x, y);
-}
-
-void FormWindow::MouseDown(HWND hwnd, TWinControl& control, LPARAM at) {
-  pressed_ = TargetAt(control, at);
-  pressedIn_ = hwnd;
-  SetCapture(hwnd);
-}
-
-// A click is a press and a release on the same control.
-void FormWindow::MouseUp(HWND hwnd, TWinControl& control, LPARAM at) {
-  TControl* pressed = pressed_;
-  const HWND pressedIn = pressedIn_;
-  pressed_ = nullptr;
-  pressedIn_ = nullptr;
-  if (GetCapture() == hwnd) ReleaseCapture();
-  if (pressed == nullptr || pressedIn != hwnd) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-  if (!PtInRect(&client, point)) return;
-  if (pressed != &control && !control.HasChild(pressed)) return;
-  if (TargetAt(control, at) != pressed) return;
-  pressed->Click();
-}
-
-std::vector<TWinControl*> FormWindow::TabStops() const {
-  std::vector<TWinControl*> stops;
-  for (const auto& [control, peer] : windows_) {
-    auto* windowed = const_cast<TWinControl*>(static_cast<const TWinControl*>(control));
-    if (control != &form_ && windowed->TabStop) stops.push_back(windowed);
-  }
-  std::sort(stops.begin(), stops.end(), [](const TWinControl* a, const TWinControl* b) {
-    return a->TabOrder != b->TabOrder ? a->TabOrder < b->TabOrder : a->Name < b->Name;
-  });
-  return stops;
 }
 
 void FormWindow::FocusFirstTabStop() {
-  for (TWinControl* stop : TabStops()) {
-    if (stop->Showing()) {
-      SetFocus(WindowOf(*stop));
-      return;
-    }
-  }
-  SetFocus(form_hwnd_);
+  const TWinControl* first = FirstFocus(form_);
+  SetFocus(first != nullptr ? WindowOf(*first) : form_hwnd_);
 }
 
 void FormWindow::MoveFocus(bool backwards) {
-  std::vector<TWinControl*> stops = TabStops();
+  std::vector<TWinControl*> stops = TabStops(form_);
   std::erase_if(stops, [](const TWinControl* stop) { return !stop->Showing(); });
   if (stops.empty()) return;
   const TControl* focused = ControlOf(GetFocus());
@@ -461,11 +436,9 @@ void FormWindow::MoveFocus(bool backwards) {
   SetFocus(WindowOf(*stops[static_cast<std::size_t>(next)]));
 }
 
-// Windows would pass the focus of a window that goes away to no one; the form keeps it, so a
-// key press right after a passed step presses nothing.
-void FormWindow::KeepFocusOffHidden(HWND hwnd) {
-  HWND focus = GetFocus();
-  if (focus != nullptr && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(form_hwnd_);
+// Windows would leave the focus with no window at all; the form keeps it.
+void FormWindow::KeepFocusOffHidden(const TControl& leaving) {
+  if (TakesFocusAway(leaving, ControlOf(GetFocus()))) SetFocus(form_hwnd_);
 }
 
 void FormWindow::PressFocusedButton() {
@@ -479,12 +452,17 @@ bool FormWindow::PreTranslate(const MSG& message) {
   return true;
 }
 
-// Activation means becoming the application's active form: the first time, or on coming back
-// from another window of this program, but not on coming back from another program.
-void FormWindow::Activated(HWND previous) {
-  const bool fromOwnWindow = previous != nullptr && previous != form_hwnd_ && SameProcess(previous);
-  if (activatedOnce_ && !fromOwnWindow) return;
-  activatedOnce_ = true;
+void FormWindow::FocusArrived(HWND previous) {
+  FocusFrom from = FocusFrom::AnotherProgram;
+  if (previous != nullptr && previous != form_hwnd_ && SameProcess(previous)) {
+    from = FocusFrom::AnotherWindowOfOurs;
+  } else if (!focusPlaced_) {
+    from = FocusFrom::Nothing;
+  }
+  if (activation_.FocusArrived(from)) ActivateForm();
+}
+
+void FormWindow::ActivateForm() {
   ReportFrame();
   form_.Activate();
 }
@@ -532,26 +510,27 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   }
   auto* control = static_cast<TWinControl*>(ControlOf(hwnd));
   if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (Mouse(hwnd, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
       Paint(hwnd, *control);
       return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, *control, lParam, wParam);
+    case WM_PRINTCLIENT: {
+      // A themed button's rounded corners show the surface behind them.
+      RECT client;
+      GetClientRect(hwnd, &client);
+      PaintSurface(reinterpret_cast<HDC>(wParam), *control, density_, client);
       return 0;
-    case WM_LBUTTONDOWN:
-      MouseDown(hwnd, *control, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(hwnd, *control, lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      // The second press of a double click: no click, and the release that follows is none either.
-      pressed_ = nullptr;
-      pressedIn_ = nullptr;
-      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+      if (notice->code != NM_CUSTOMDRAW) break;
+      const auto* button = dynamic_cast<const TButton*>(ControlOf(notice->hwndFrom));
+      if (button == nullptr) break;
+      return DrawButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *button, density_.Dpi());
+    }
     case WM_COMMAND:
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
         if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) button->Click();
@@ -571,6 +550,7 @@ LRESULT FormWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kFlushGraphics:
       FlushGraphics();
+      retiredMice_.clear();
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -581,12 +561,13 @@ LRESULT FormWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       // The focus goes back where it was, not to the form as Windows would put it.
       if (savedFocus_ != nullptr && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_)) {
         SetFocus(savedFocus_);
-      } else if (!activatedOnce_) {
+      } else if (!focusPlaced_) {
         FocusFirstTabStop();
       } else {
         SetFocus(form_hwnd_);
       }
-      Activated(reinterpret_cast<HWND>(lParam));
+      FocusArrived(reinterpret_cast<HWND>(lParam));
+      focusPlaced_ = true;
       return 0;
     case WM_MOVE:
       ReportPosition();

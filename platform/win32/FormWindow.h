@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "ActivationRule.h"
 #include "ControlObserver.h"
 #include "Dpi.h"
 #include "Form.h"
+#include "SurfaceMouse.h"
 #include "Win32.h"
 
 namespace numira::win32 {
@@ -60,17 +63,14 @@ class FormWindow final : public ControlObserver {
   void MarkGraphicDirty(TControl& graphic);
   void FlushGraphics();
 
-  void MouseMove(HWND hwnd, TWinControl& control, LPARAM at, WPARAM keys);
-  void MouseDown(HWND hwnd, TWinControl& control, LPARAM at);
-  void MouseUp(HWND hwnd, TWinControl& control, LPARAM at);
-  TControl* TargetAt(TWinControl& control, LPARAM at) const;
+  bool Mouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-  std::vector<TWinControl*> TabStops() const;
   void FocusFirstTabStop();
   void MoveFocus(bool backwards);
-  void KeepFocusOffHidden(HWND hwnd);
+  void KeepFocusOffHidden(const TControl& leaving);
   void PressFocusedButton();
-  void Activated(HWND previous);
+  void FocusArrived(HWND previous);
+  void ActivateForm();
   void ReportFrame();
   void ReportPosition();
 
@@ -83,11 +83,13 @@ class FormWindow final : public ControlObserver {
   std::unordered_map<const TControl*, TBounds> painted_;
   std::unordered_set<TControl*> dirty_;
   bool flushQueued_ = false;
-  bool activatedOnce_ = false;
-  bool placing_ = false;
+  // The mouse over each surface; those of windows gone are kept until the handler that removed
+  // them has returned.
+  std::unordered_map<HWND, std::unique_ptr<SurfaceMouse>> mice_;
+  std::vector<std::unique_ptr<SurfaceMouse>> retiredMice_;
+  ActivationRule activation_;
+  bool focusPlaced_ = false;
   HWND savedFocus_ = nullptr;
-  TControl* pressed_ = nullptr;
-  HWND pressedIn_ = nullptr;
   int nextButtonId_ = 100;
 };
 

@@ -1,7 +1,5 @@
 #include "Win32ApplicationBackend.h"
 
-#include <commctrl.h>
-
 #include "FontFaces.h"
 #include "FormWindow.h"
 
