@@ -481,6 +481,18 @@ class Lesson:
         self.marked.discard(n)
         self.wait_board(f"a second click on cell {n} did not unmark it", [n])
 
+        # A double click is one click and a second press that is none: the number is marked once.
+        time.sleep(DOUBLE_CLICK_GAP)
+        run(["xdotool", "mousemove", *self.on_screen(*centre(cell_rect(n))), "click", "--repeat", "2",
+             "--delay", "80", "1"], self.env)
+        self.marked.add(n)
+        self.settle_on(n + 1)
+        self.wait_board(f"a double click on cell {n} did not mark it just once", [n])
+        time.sleep(DOUBLE_CLICK_GAP)
+        self.click_cells([n])
+        self.marked.discard(n)
+        self.wait_board(f"a click after the double click on cell {n} did not unmark it", [n])
+
     def step_marks(self, step):
         if "multiples of" in step:
             p = step["multiples of"]
@@ -576,9 +588,12 @@ class Lesson:
         stays with the window, so neither key presses a button. The hover frame moving on proves
         the keys were handled."""
         run(["xdotool", "key", "Return", "space"], self.env)
-        self.settle_on(settle)
-        if self.app.proc.poll() is not None:
-            raise Failure(f"{when}: the keys ended the program")
+        try:
+            self.settle_on(settle)
+        except Failure:
+            if self.app.proc.poll() is not None:
+                raise Failure(f"{when}: the keys pressed Exit") from None
+            raise
         shot = self.grab()
         bad = self.board_mismatches(shot)
         if bad:
@@ -696,6 +711,8 @@ def mode_keyboard_exit(binary, workdir):
         for key in ("Return", "space", "alt+F4"):
             app = Numira(desk, binary)
             app.wait_active()
+            # Keys are for a window that is ready: its board is up once it has activated.
+            Lesson(app, None).wait_board("the board did not come up")
             close_with(app, f"pressing {key} at the start", lambda: run(["xdotool", "key", key], desk.env))
     finally:
         desk.close()
