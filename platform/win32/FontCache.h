@@ -6,9 +6,7 @@
 #include <string>
 #include <tuple>
 
-namespace numira {
-class TFont;
-}
+#include "Font.h"
 
 namespace numira::win32 {
 
@@ -21,7 +19,7 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  HFONT Get(const TFont& font, UINT dpi);
+  HFONT Get(const FontSpec& font, UINT dpi);
 
  private:
   using Key = std::tuple<std::string, int, unsigned, UINT>;

@@ -1,35 +1,17 @@
 #include "FontFaces.h"
 
-#include "Win32.h"
-
-#include <array>
+#include <functional>
 #include <map>
-#include <string_view>
 
+#include "FaceSubstitution.h"
 #include "Font.h"
 #include "Utf16.h"
+#include "Win32.h"
 
 namespace numira::win32 {
 namespace {
 
 constexpr BYTE kAnyCharset = DEFAULT_CHARSET;
-
-struct Substitution {
-  std::string_view designed;
-  std::array<const wchar_t*, 5> installed;
-  bool chinese;
-};
-
-// Windows names first, then the faces Debian's fonts give under Wine.
-constexpr std::array<Substitution, 3> kSubstitutions{{
-    {"標楷體", {L"標楷體", L"DFKai-SB", L"AR PL UKai TW", L"AR PL UKai HK", L"TW-Kai"}, true},
-    {"Times New Roman",
-     {L"Times New Roman", L"Liberation Serif", L"DejaVu Serif", L"Noto Serif", nullptr},
-     false},
-    {"MS Sans Serif",
-     {L"MS Sans Serif", L"Microsoft Sans Serif", L"Liberation Sans", L"DejaVu Sans", L"Arial"},
-     false},
-}};
 
 int CALLBACK FoundFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
   // Vertical variants ("@name") lie on their side.
@@ -39,10 +21,10 @@ int CALLBACK FoundFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM f
 }
 
 // The first face installed with that name (any name when empty) and charset, or empty.
-std::wstring EnumeratedFace(const wchar_t* name, BYTE charset) {
+std::wstring EnumeratedFace(const std::wstring& name, BYTE charset) {
   LOGFONTW query{};
   query.lfCharSet = charset;
-  if (name != nullptr) lstrcpynW(query.lfFaceName, name, LF_FACESIZE);
+  lstrcpynW(query.lfFaceName, name.c_str(), LF_FACESIZE);
   std::wstring found;
   HDC dc = GetDC(nullptr);
   EnumFontFamiliesExW(dc, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
@@ -51,17 +33,12 @@ std::wstring EnumeratedFace(const wchar_t* name, BYTE charset) {
 }
 
 std::wstring ChooseFace(const std::string& designedFace) {
-  for (const Substitution& s : kSubstitutions) {
-    if (s.designed != designedFace) continue;
-    // A Chinese face must have the Big5 glyphs; a name alone is not enough.
-    const BYTE charset = s.chinese ? CHINESEBIG5_CHARSET : kAnyCharset;
-    for (const wchar_t* face : s.installed) {
-      if (face != nullptr && !EnumeratedFace(face, charset).empty()) return face;
-    }
-    return s.chinese ? EnumeratedFace(nullptr, CHINESEBIG5_CHARSET) : std::wstring();
+  for (const std::string& candidate : CandidateFaces(designedFace, FaceSystem::Windows)) {
+    const std::wstring face = ToUtf16(candidate);
+    // Asked for by name, GDI would map a missing face to another one without a word.
+    if (!EnumeratedFace(face, kAnyCharset).empty()) return face;
   }
-  const std::wstring face = ToUtf16(designedFace);
-  return EnumeratedFace(face.c_str(), kAnyCharset).empty() ? std::wstring() : face;
+  return EnumeratedFace({}, CHINESEBIG5_CHARSET);
 }
 
 }  // namespace
@@ -72,6 +49,6 @@ std::wstring InstalledFace(const std::string& designedFace) {
   return chosen[designedFace] = ChooseFace(designedFace);
 }
 
-bool HasTraditionalChineseFace() { return !EnumeratedFace(nullptr, CHINESEBIG5_CHARSET).empty(); }
+bool HasTraditionalChineseFace() { return !EnumeratedFace({}, CHINESEBIG5_CHARSET).empty(); }
 
 }  // namespace numira::win32

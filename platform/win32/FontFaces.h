@@ -4,8 +4,8 @@
 
 namespace numira::win32 {
 
-// The installed face that shows a designed one: the face itself, else its known stand-ins, else
-// (for a Chinese face) any face with Traditional Chinese glyphs. Empty when nothing fits.
+// The first installed face of those the core lists for a designed face, else any face with
+// Traditional Chinese glyphs, so that no text falls to a face without them.
 std::wstring InstalledFace(const std::string& designedFace);
 
 bool HasTraditionalChineseFace();

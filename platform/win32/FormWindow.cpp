@@ -9,7 +9,6 @@
 #include "FirstPlacement.h"
 #include "FontCache.h"
 #include "KeyboardFocus.h"
-#include "Shape.h"
 #include "SurfacePainter.h"
 #include "Utf16.h"
 
@@ -31,17 +30,6 @@ DWORD FormStyle(const TForm& form) {
   if (icons & biMinimize) style |= WS_MINIMIZEBOX;
   if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
   return style;
-}
-
-// What of its parent a graphic control covers: a shape with a clear brush only its pen's ring.
-std::vector<TBounds> CoveredAreas(const TControl& graphic, const TBounds& b) {
-  const auto* shape = dynamic_cast<const TShape*>(&graphic);
-  const int pen = shape != nullptr ? shape->Pen.Width.Value() : 0;
-  if (shape == nullptr || shape->Brush.Style != bsClear || 2 * pen >= std::min(b.width, b.height)) return {b};
-  return {{b.left, b.top, b.width, pen},
-          {b.left, b.Bottom() - pen, b.width, pen},
-          {b.left, b.top + pen, pen, b.height - 2 * pen},
-          {b.Right() - pen, b.top + pen, pen, b.height - 2 * pen}};
 }
 
 TBounds Intersection(const TBounds& a, const TBounds& b) {
@@ -133,7 +121,7 @@ void FormWindow::Show() {
 
 void FormWindow::CreatePeers(TControl& control) {
   if (!control.IsWindowed()) {
-    painted_[&control] = control.BoundsRect();
+    repaints_.Track(control);
     return;
   }
   HWND parent = WindowOf(*static_cast<TWinControl*>(control.Parent));
@@ -147,7 +135,7 @@ void FormWindow::CreatePeers(TControl& control) {
         0, L"BUTTON", caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | tabStop | shown, r.left,
         r.top, r.right - r.left, r.bottom - r.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextButtonId_++)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, density_.Dpi())),
+    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), density_.Dpi())),
                  FALSE);
   } else {
     peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
@@ -186,12 +174,11 @@ void FormWindow::ControlInserted(TControl& control) {
 
 void FormWindow::ControlRemoved(TControl& control) {
   const TWinControl* parent = control.Parent;
-  if (const auto it = painted_.find(&control); it != painted_.end()) {
-    if (parent != nullptr && WindowOf(*parent) != nullptr) {
-      for (const TBounds& area : CoveredAreas(control, it->second)) InvalidateSurface(*parent, area);
+  if (repaints_.Tracks(control)) {
+    const std::vector<TBounds> area = repaints_.Removed(control);
+    if (parent != nullptr) {
+      for (const TBounds& part : area) InvalidateSurface(*parent, part);
     }
-    painted_.erase(it);
-    dirty_.erase(&control);
     return;
   }
   HWND peer = WindowOf(control);
@@ -199,9 +186,7 @@ void FormWindow::ControlRemoved(TControl& control) {
   // Graphic controls inside it go with it.
   const auto& windowed = static_cast<const TWinControl&>(control);
   for (int i = 0; i < windowed.ControlCount(); ++i) {
-    TControl* child = windowed.Controls(i);
-    painted_.erase(child);
-    dirty_.erase(child);
+    if (repaints_.Tracks(*windowed.Controls(i))) static_cast<void>(repaints_.Removed(*windowed.Controls(i)));
   }
   KeepFocusOffHidden(control);
   ForgetPeers(peer);
@@ -210,7 +195,7 @@ void FormWindow::ControlRemoved(TControl& control) {
 
 void FormWindow::ControlChanged(TControl& control, Change what) {
   if (!control.IsWindowed()) {
-    if (painted_.contains(&control)) MarkGraphicDirty(control);
+    if (repaints_.Tracks(control)) MarkGraphicDirty(control);
     return;
   }
   HWND peer = WindowOf(control);
@@ -279,7 +264,8 @@ void FormWindow::ApplyLook(TControl& control) {
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     const std::wstring caption = ToUtf16(button->Caption);
     SetWindowTextW(peer, caption.c_str());
-    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, density_.Dpi())), TRUE);
+    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), density_.Dpi())),
+                 TRUE);
   } else {
     InvalidateRect(peer, nullptr, FALSE);
   }
@@ -310,7 +296,7 @@ void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
     SetWindowPos(peer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (const auto* button = dynamic_cast<const TButton*>(control)) {
-      SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font, dpi)), FALSE);
+      SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), dpi)), FALSE);
     }
   }
   RedrawWindow(form_hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -355,27 +341,14 @@ void FormWindow::InvalidateSurface(const TWinControl& surface, const TBounds& ar
 }
 
 void FormWindow::MarkGraphicDirty(TControl& graphic) {
-  dirty_.insert(&graphic);
-  if (flushQueued_) return;
-  flushQueued_ = true;
   // A handler sets Left, Top, Width and Height one by one; repaint once, old and new place only.
-  PostMessageW(form_hwnd_, kFlushGraphics, 0, 0);
+  if (repaints_.Changed(graphic)) PostMessageW(form_hwnd_, kFlushGraphics, 0, 0);
 }
 
 void FormWindow::FlushGraphics() {
-  flushQueued_ = false;
-  for (TControl* graphic : dirty_) {
-    const TWinControl* parent = graphic->Parent;
-    if (parent == nullptr) continue;
-    TBounds& before = painted_[graphic];
-    for (const TBounds& area : CoveredAreas(*graphic, before)) InvalidateSurface(*parent, area);
-    if (graphic->Visible) {
-      for (const TBounds& area : CoveredAreas(*graphic, graphic->BoundsRect()))
-        InvalidateSurface(*parent, area);
-    }
-    before = graphic->BoundsRect();
+  for (const RepaintTracker::Repaint& repaint : repaints_.Flush()) {
+    for (const TBounds& part : repaint.area) InvalidateSurface(*repaint.parent, part);
   }
-  dirty_.clear();
 }
 
 bool FormWindow::Mouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

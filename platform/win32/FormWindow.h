@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ActivationRule.h"
 #include "ControlObserver.h"
 #include "Dpi.h"
 #include "Form.h"
+#include "RepaintTracker.h"
 #include "SurfaceMouse.h"
 #include "Win32.h"
 
@@ -79,10 +79,7 @@ class FormWindow final : public ControlObserver {
   Density density_;
   std::unordered_map<const TControl*, HWND> windows_;
   std::unordered_map<HWND, TControl*> controls_;
-  // Where each graphic control was last painted, and which ones changed since.
-  std::unordered_map<const TControl*, TBounds> painted_;
-  std::unordered_set<TControl*> dirty_;
-  bool flushQueued_ = false;
+  RepaintTracker repaints_;
   // The mouse over each surface; those of windows gone are kept until the handler that removed
   // them has returned.
   std::unordered_map<HWND, std::unique_ptr<SurfaceMouse>> mice_;

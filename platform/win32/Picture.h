@@ -1,15 +1,13 @@
 #pragma once
 
-#include "Win32.h"
+#include <string>
 
-namespace numira {
-class TImage;
-}
+#include "Win32.h"
 
 namespace numira::win32 {
 
-// Draws the image's picture, stretched as the image says, into `control` (the image's bounds on
-// the screen). The picture comes from the program's own resources; a missing one draws nothing.
-void DrawPicture(HDC dc, const TImage& image, const RECT& control, UINT dpi);
+// Draws a prepared picture scaled smoothly to fill `target`; its see-through pixels leave what
+// lies beneath. An unknown picture draws nothing.
+void DrawPicture(HDC dc, const std::string& name, const RECT& target);
 
 }  // namespace numira::win32

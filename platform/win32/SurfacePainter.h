@@ -6,9 +6,8 @@
 
 namespace numira::win32 {
 
-// Paints what a windowed control shows of itself: its background (its parent's surface, where it
-// shows its parent's), its bevel and caption, then its graphic controls in creation order. The
-// origin of `dc` is the control's top-left corner; `area` (device units) limits what is drawn.
+// Carries out what the core composes for a windowed control's surface, at the window's density.
+// The origin of `dc` is the control's top-left corner; `area` (screen pixels) is what needs it.
 void PaintSurface(HDC dc, const TWinControl& control, const Density& density, const RECT& area);
 
 }  // namespace numira::win32
