@@ -1,11 +1,13 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "LessonAccessibility.h"
 #include "ufNumira.h"
 
 namespace numira {
 
 int RunNumira() {
+  SetAccessibleDescriber(DescribeLessonControl);
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

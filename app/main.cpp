@@ -1,4 +1,3 @@
-#include "LessonAccessibility.h"
 #include "QtApplicationBackend.h"
 #include "Startup.h"
 
@@ -6,6 +5,5 @@ using namespace numira;
 
 int main(int argc, char* argv[]) {
   qt::QtPlatform platform(argc, argv);
-  qt::SetAccessibleDescriber(DescribeLessonControl);
   return RunNumira();
 }

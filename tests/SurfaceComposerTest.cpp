@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivatedLesson.h"
 #include "Button.h"
 #include "Form.h"
 #include "Image.h"
@@ -212,17 +213,7 @@ TEST_F(Composer, PictureFitsProportionallyAndIsOpaqueOnlyWhenAskedFor) {
 }
 
 // The lesson's own window, activated so the board is there.
-struct LessonSurface : ::testing::Test {
-  LessonSurface() { form.Activate(); }
-  TPanel* Cell(int n) const {
-    for (int i = 0; i < form.ControlCount(); ++i) {
-      auto* cell = dynamic_cast<TPanel*>(form.Controls(i));
-      if (cell != nullptr && cell != form.paneWarning && cell->Tag == n) return cell;
-    }
-    return nullptr;
-  }
-  TForm1 form{nullptr};
-};
+struct LessonSurface : ::testing::Test, testing::ActivatedLesson {};
 
 // A cell shows the window's green, not its own white, beneath its bevel and its blue number.
 TEST_F(LessonSurface, CellShowsTheWindowGreenBeneathBevelAndNumber) {

@@ -8,26 +8,15 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "AccessibleDescription.h"
 #include "FormPresenter.h"
 #include "Label.h"
 #include "SurfaceWidget.h"
 
 namespace numira::qt {
 namespace {
-
-using Kind = AccessibleTraits::Kind;
-
-AccessibleDescriber& Describer() {
-  static AccessibleDescriber describe;
-  return describe;
-}
-
-AccessibleTraits Describe(const TControl& control) {
-  return Describer() ? Describer()(control) : AccessibleTraits{};
-}
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
@@ -36,17 +25,22 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
   QAccessible::updateAccessibility(&event);
 }
 
-// The painted controls a screen reader should read, in reading order; shapes and pictures are
-// decoration.
-std::vector<TLabel*> TextChildren(const TWinControl& parent) {
-  std::vector<TLabel*> labels;
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    if (auto* label = dynamic_cast<TLabel*>(parent.Controls(i))) labels.push_back(label);
+QAccessible::Role ToQRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Window:
+      return QAccessible::Window;
+    case AccessibleRole::Button:
+      return QAccessible::Button;
+    case AccessibleRole::CheckBox:
+      return QAccessible::CheckBox;
+    case AccessibleRole::Alert:
+      return QAccessible::AlertMessage;
+    case AccessibleRole::StaticText:
+      return QAccessible::StaticText;
+    case AccessibleRole::Pane:
+      break;
   }
-  std::stable_sort(labels.begin(), labels.end(), [](const TLabel* a, const TLabel* b) {
-    return std::pair<int, int>(a->Top, a->Left) < std::pair<int, int>(b->Top, b->Left);
-  });
-  return labels;
+  return QAccessible::Pane;
 }
 
 // A label painted on a surface. It has no widget, so it answers from the control, and only while
@@ -76,13 +70,14 @@ class TextAccessible final : public QAccessibleInterface {
 
   QString text(QAccessible::Text t) const override {
     const TControl* label = Label();
-    return label != nullptr && t == QAccessible::Name ? ToQString(label->Caption) : QString();
+    return label != nullptr && t == QAccessible::Name ? ToQString(DescribeAccessible(*label).name)
+                                                      : QString();
   }
   void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
   QRect rect() const override {
     const TControl* label = Label();
-    if (label == nullptr || !Showing(*label)) return {};
+    if (label == nullptr || DescribeAccessible(*label).invisible) return {};
     return {surface_->mapToGlobal(QPoint(label->Left, label->Top)), QSize(label->Width, label->Height)};
   }
 
@@ -91,14 +86,14 @@ class TextAccessible final : public QAccessibleInterface {
   QAccessible::State state() const override {
     QAccessible::State state;
     const TControl* label = Label();
-    state.invisible = label == nullptr || !Showing(*label);
-    state.readOnly = true;
+    const AccessibleDescription described =
+        label != nullptr ? DescribeAccessible(*label) : AccessibleDescription{};
+    state.invisible = label == nullptr || described.invisible;
+    state.readOnly = label == nullptr || described.readOnly;
     return state;
   }
 
  private:
-  bool Showing(const TControl& label) const { return label.Visible && surface_->isVisible(); }
-
   QPointer<SurfaceWidget> surface_;
   const TControl* label_;
 };
@@ -156,7 +151,7 @@ class AnnouncementAccessible final : public QAccessibleInterface {
 class SurfaceAccessible final : public QAccessibleWidget {
  public:
   explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface) {
-    if (const TWinControl* control = Control()) lastChecked_ = Describe(*control).checked;
+    if (const TWinControl* control = Control()) lastChecked_ = DescribeAccessible(*control).checked;
   }
   ~SurfaceAccessible() override {
     for (const auto& [label, id] : texts_) {
@@ -175,40 +170,23 @@ class SurfaceAccessible final : public QAccessibleWidget {
     const TWinControl* control = Control();
     if (widget()->isWindow()) return QAccessible::Window;
     if (control == nullptr) return QAccessible::Client;
-    switch (Describe(*control).kind) {
-      case Kind::CheckBox:
-        return QAccessible::CheckBox;
-      case Kind::Alert:
-        return QAccessible::AlertMessage;
-      case Kind::Plain:
-        break;
-    }
-    return control->OnClick ? QAccessible::Button : QAccessible::Pane;
+    return ToQRole(DescribeAccessible(*control).role);
   }
 
   QString text(QAccessible::Text t) const override {
     const TWinControl* control = Control();
     if (t != QAccessible::Name || control == nullptr || widget()->isWindow())
       return QAccessibleWidget::text(t);
-    QString name = ToQString(control->Caption);
-    // A warning says what its labels say.
-    if (name.isEmpty() && Describe(*control).kind == Kind::Alert) {
-      QStringList lines;
-      for (const TLabel* label : TextChildren(*control)) {
-        if (label->Visible && !label->Caption.Value().empty()) lines << ToQString(label->Caption);
-      }
-      name = lines.join(QLatin1Char(' '));
-    }
-    return name;
+    return ToQString(DescribeAccessible(*control).name);
   }
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     if (const TWinControl* control = Control()) {
-      const AccessibleTraits traits = Describe(*control);
-      if (traits.kind == Kind::CheckBox) {
+      const AccessibleDescription described = DescribeAccessible(*control);
+      if (described.checkable) {
         state.checkable = true;
-        state.checked = traits.checked;
+        state.checked = described.checked;
       }
     }
     return state;
@@ -217,7 +195,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
   int childCount() const override {
     const TWinControl* control = Control();
     return QAccessibleWidget::childCount() +
-           (control != nullptr ? static_cast<int>(TextChildren(*control).size()) : 0) +
+           (control != nullptr ? static_cast<int>(AccessibleTexts(*control).size()) : 0) +
            (widget()->isWindow() ? 1 : 0);
   }
 
@@ -226,7 +204,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
     if (index < widgets) return QAccessibleWidget::child(index);
     const TWinControl* control = Control();
     if (control == nullptr) return nullptr;
-    const std::vector<TLabel*> labels = TextChildren(*control);
+    const std::vector<TLabel*> labels = AccessibleTexts(*control);
     const auto at = static_cast<std::size_t>(index - widgets);
     if (at < labels.size()) return TextFor(*labels[at], true);
     return at == labels.size() && widget()->isWindow() ? Announcer() : nullptr;
@@ -239,7 +217,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
     const TWinControl* control = Control();
     const auto* text = dynamic_cast<const TextAccessible*>(child);
     if (control == nullptr || text == nullptr || text->Surface() != widget()) return -1;
-    const std::vector<TLabel*> labels = TextChildren(*control);
+    const std::vector<TLabel*> labels = AccessibleTexts(*control);
     const auto it = std::find(labels.begin(), labels.end(), text->Label());
     return it != labels.end() ? QAccessibleWidget::childCount() + static_cast<int>(it - labels.begin()) : -1;
   }
@@ -248,9 +226,10 @@ class SurfaceAccessible final : public QAccessibleWidget {
   QStringList actionNames() const override {
     QStringList names;
     const TWinControl* control = Control();
-    if (control != nullptr && control->OnClick && widget()->isVisible() && widget()->isEnabled()) {
-      if (role() == QAccessible::CheckBox) names << toggleAction();
-      names << pressAction();
+    if (control != nullptr && widget()->isEnabled()) {
+      for (const AccessibleAction action : DescribeAccessible(*control).actions) {
+        names << (action == AccessibleAction::Toggle ? toggleAction() : pressAction());
+      }
     }
     return names + QAccessibleWidget::actionNames();
   }
@@ -305,9 +284,9 @@ class SurfaceAccessible final : public QAccessibleWidget {
   void CheckedMayHaveChanged() {
     const TWinControl* control = Control();
     if (control == nullptr) return;
-    const AccessibleTraits traits = Describe(*control);
-    if (traits.kind != Kind::CheckBox || traits.checked == lastChecked_) return;
-    lastChecked_ = traits.checked;
+    const AccessibleDescription described = DescribeAccessible(*control);
+    if (!described.checkable || described.checked == lastChecked_) return;
+    lastChecked_ = described.checked;
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
@@ -333,8 +312,6 @@ SurfaceAccessible* SurfaceFor(const FormPresenter& presenter, const TControl* co
 }
 
 }  // namespace
-
-void SetAccessibleDescriber(AccessibleDescriber describe) { Describer() = std::move(describe); }
 
 void InstallAccessibility() {
   static bool installed = false;

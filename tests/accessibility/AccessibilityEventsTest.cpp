@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
   // Switched on as a screen reader would switch it on, without one running.
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", QByteArrayLiteral("1"));
   numira::qt::QtPlatform platform(argc, argv);
-  numira::qt::SetAccessibleDescriber(numira::DescribeLessonControl);
+  numira::SetAccessibleDescriber(numira::DescribeLessonControl);
   numira::Application->Initialize();
   if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000)) {
     std::fprintf(stderr, "Qt's accessibility did not switch on: is there a session bus with at-spi2-core?\n");

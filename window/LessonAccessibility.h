@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Accessibility.h"
+#include "AccessibleDescription.h"
 
 namespace numira {
 
 // What the lesson's controls are to a screen reader: each number a box one ticks to remove it,
 // the warning an alert.
-qt::AccessibleTraits DescribeLessonControl(const TControl& control);
+AccessibleTraits DescribeLessonControl(const TControl& control);
 
 }  // namespace numira

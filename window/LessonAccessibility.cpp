@@ -5,8 +5,8 @@
 
 namespace numira {
 
-qt::AccessibleTraits DescribeLessonControl(const TControl& control) {
-  using Kind = qt::AccessibleTraits::Kind;
+AccessibleTraits DescribeLessonControl(const TControl& control) {
+  using Kind = AccessibleTraits::Kind;
   const auto* form = dynamic_cast<const TForm1*>(control.ParentForm());
   if (form == nullptr) return {};
   if (&control == form->paneWarning) return {Kind::Alert};
