@@ -1,0 +1,40 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Font.h"
+#include "TextMeasurer.h"
+
+namespace numira::web {
+
+// Text as a 2D canvas shapes it in the page's faces: widths, line heights and wrapped lines. The
+// labels' sizes and what the surfaces draw both come from here, so they agree.
+class CanvasText final : public TextMeasurer {
+ public:
+  CanvasText();
+
+  struct LineMetrics {
+    int ascent = 0;
+    int height = 0;
+  };
+
+  TextExtent Measure(const TFont& font, const std::string& text, int wrapWidth) const override;
+
+  LineMetrics Metrics(const FontSpec& font) const;
+  double Width(const FontSpec& font, std::string_view text) const;
+  std::vector<std::string> Lines(const FontSpec& font, const std::string& text, int wrapWidth) const;
+
+ private:
+  void Use(const std::string& css) const;
+
+  mutable emscripten::val context_;
+  mutable std::string current_;
+  mutable std::unordered_map<std::string, LineMetrics> metrics_;
+};
+
+}  // namespace numira::web

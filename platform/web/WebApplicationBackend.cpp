@@ -1,0 +1,167 @@
+#include "WebApplicationBackend.h"
+
+#include <emscripten/bind.h>
+
+#include <utility>
+
+#include "FormPresenter.h"
+#include "PageTexts.h"
+#include "WebFaces.h"
+
+namespace numira::web {
+
+using emscripten::val;
+
+namespace {
+
+WebApplicationBackend* instance = nullptr;
+
+constexpr const char* kNoFaces = "Numira cannot start: its fonts could not be loaded from the server.";
+
+val Document() { return val::global("document"); }
+
+val Callback(const char* name) { return val::module_property(name); }
+
+}  // namespace
+
+WebApplicationBackend::WebApplicationBackend() {
+  instance = this;
+  Application->SetBackend(this);
+}
+
+WebApplicationBackend::~WebApplicationBackend() {
+  presenter_.reset();
+  Application->DestroyForms();
+  Application->SetBackend(nullptr);
+  InstallTextMeasurer(nullptr);
+  Screen->SetSource(nullptr);
+  instance = nullptr;
+}
+
+WebApplicationBackend* WebApplicationBackend::Instance() { return instance; }
+
+val WebApplicationBackend::Host() const {
+  val host = Document().call<val>("getElementById", val("numira"));
+  return host.isNull() ? Document()["body"] : host;
+}
+
+void WebApplicationBackend::LoadFaces(std::function<void()> start) {
+  start_ = std::move(start);
+  val loads = val::array();
+  for (const WebFace& face : kWebFaces) {
+    val font = val::global("FontFace")
+                   .new_(val(std::string(face.family)), val("url(" + std::string(face.file) + ")"));
+    Document()["fonts"].call<void>("add", font);
+    loads.call<void>("push", font.call<val>("load"));
+  }
+  val::global("Promise")
+      .call<val>("all", loads)
+      .call<val>("then", Callback("numiraFacesLoaded"), Callback("numiraFacesFailed"));
+}
+
+void WebApplicationBackend::FacesLoaded() {
+  if (start_) std::exchange(start_, nullptr)();
+}
+
+void WebApplicationBackend::Initialize() {
+  text_ = std::make_unique<CanvasText>();
+  InstallTextMeasurer(text_.get());
+  Screen->SetSource(this);
+  // Zooming or moving to another monitor changes the density; the canvases follow.
+  val::global("window").call<void>("addEventListener", val("resize"), Callback("numiraResize"));
+}
+
+void WebApplicationBackend::Run(TForm& mainForm) {
+  mainForm_ = &mainForm;
+  presenter_ = std::make_unique<FormPresenter>(mainForm, Host(), *text_, [] {
+    // Not from inside the handler that closed the form: it is still running.
+    val::global("setTimeout")(Callback("numiraEndProgram"), 0);
+  });
+  presenter_->Show();
+  Host()["dataset"].set("state", "running");
+  val::global("performance").call<void>("mark", val("numira-first-frame"));
+}
+
+void WebApplicationBackend::Failed(const std::string& sentence) {
+  val line = Document().call<val>("createElement", val("p"));
+  line.set("className", "numira-line");
+  line.set("textContent", sentence);
+  ShowLine(line);
+  Host()["dataset"].set("state", "failed");
+}
+
+void WebApplicationBackend::ShowLine(val content) {
+  val host = Host();
+  host.call<void>("replaceChildren", content);
+}
+
+void WebApplicationBackend::HandleEvent(val event) {
+  if (presenter_) presenter_->HandleEvent(std::move(event));
+}
+
+void WebApplicationBackend::Flush() {
+  if (presenter_) presenter_->Flush();
+}
+
+void WebApplicationBackend::Rescale() {
+  if (presenter_) presenter_->Rescale();
+}
+
+void WebApplicationBackend::EndProgram() {
+  presenter_.reset();
+  mainForm_ = nullptr;
+  Application->DestroyForms();
+  val line = Document().call<val>("createElement", val("p"));
+  line.set("className", "numira-line");
+  line.call<void>("append", val(std::string(kLessonEnded) + " "));
+  val again = Document().call<val>("createElement", val("a"));
+  again.set("href", "./");
+  again.set("textContent", kStartAgain);
+  line.call<void>("append", again);
+  ShowLine(line);
+  Host()["dataset"].set("state", "ended");
+}
+
+int WebApplicationBackend::DesktopWidth() const { return val::global("innerWidth").as<int>(); }
+
+int WebApplicationBackend::DesktopHeight() const { return val::global("innerHeight").as<int>(); }
+
+namespace {
+
+template <typename F>
+void WithInstance(F f) {
+  if (WebApplicationBackend* backend = WebApplicationBackend::Instance()) f(*backend);
+}
+
+// The page hands its callbacks what it has (a promise's value, an event): each takes it.
+void OnFacesLoaded(val) {
+  WithInstance([](auto& b) { b.FacesLoaded(); });
+}
+void OnFacesFailed(val) {
+  WithInstance([](auto& b) { b.Failed(kNoFaces); });
+}
+void OnEvent(val event) {
+  WithInstance([&](auto& b) { b.HandleEvent(event); });
+}
+void OnFlush() {
+  WithInstance([](auto& b) { b.Flush(); });
+}
+void OnResize(val) {
+  WithInstance([](auto& b) { b.Rescale(); });
+}
+void OnEndProgram() {
+  WithInstance([](auto& b) { b.EndProgram(); });
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(numira_page) {
+  emscripten::function("numiraFacesLoaded", &OnFacesLoaded);
+  emscripten::function("numiraFacesFailed", &OnFacesFailed);
+  emscripten::function("numiraEvent", &OnEvent);
+  emscripten::function("numiraFlush", &OnFlush);
+  emscripten::function("numiraResize", &OnResize);
+  emscripten::function("numiraEndProgram", &OnEndProgram);
+}
+
+}  // namespace numira::web

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Build step: copies the page's own files into the page folder and writes the service worker's
+list of every file there, named by a digest of their contents."""
+
+import argparse
+import hashlib
+import json
+import os
+import shutil
+
+# Names the page uses for files kept elsewhere in the source tree.
+RENAMED = {"numira-256.png": "icon-256.png", "numira.svg": "icon.svg"}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True)
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    worker = None
+    for path in args.files:
+        name = RENAMED.get(os.path.basename(path), os.path.basename(path))
+        if name == "sw.js":
+            worker = path
+            continue
+        shutil.copyfile(path, os.path.join(args.out, name))
+    served = sorted(f for f in os.listdir(args.out) if f != "sw.js" and not f.startswith("."))
+    digest = hashlib.sha256()
+    for name in served:
+        with open(os.path.join(args.out, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    with open(worker, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("@BUILD@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + served))
+    with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
