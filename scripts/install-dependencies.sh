@@ -21,12 +21,16 @@ packages=(
   at-spi2-core dbus dbus-x11 python3-pyatspi
   # a real screen reader
   orca
+  # the page: WebAssembly, its faces cut down to WOFF2, and the browsers that test it
+  emscripten nodejs fonttools python3-brotli chromium firefox-esr
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm may come with a nodejs from elsewhere, which then stands in for Debian's npm package.
+command -v npm >/dev/null || missing+=(npm)
 
 if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Windows program, then builds and runs every test: once with
-# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds the Windows program and the page, then builds and runs every
+# test: once with warnings as errors (the Windows program's and the page's tests among them), once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
@@ -10,6 +11,10 @@ jobs=$(nproc)
 echo "== windows-release: configure and build"
 cmake --preset windows-release >/dev/null
 cmake --build --preset windows-release -j"$jobs"
+# The page too: the native build's tests play it in Chromium and Firefox.
+echo "== web-release: the page in dist/web"
+cmake --preset web-release >/dev/null
+cmake --build --preset web-release -j"$jobs"
 
 for preset in ci ci-asan; do
   echo "== $preset: configure and build"

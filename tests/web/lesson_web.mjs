@@ -1,0 +1,624 @@
+// Plays the lesson in the page the way a learner does and reads the answers back off screenshots.
+//
+// Usage: node lesson_web.mjs --browser chromium|firefox --dist DIR [--scale N]
+//                            [--mode lesson|keyboard_exit|missing_file|offline]
+//
+// The page is served from 127.0.0.1 by a server this test starts on a port of its own, and opened
+// in Debian's browser with a fresh profile. Every action is a real mouse or keyboard event sent
+// through the browser's input pipeline; every check reads pixels of a screenshot. Set
+// NUMIRA_SCREENSHOTS to a folder to keep a picture of the page at each step.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { decodePng } from './png.mjs';
+
+const CAPTION = 'Vantiso\u2500\u2500Numira';
+const VIEWPORT = { width: 800, height: 600 };
+const CLIENT = { width: 640, height: 436 };
+
+const GREEN = [0x80, 0xff, 0x80];
+const BLUE = [0x00, 0x00, 0xff];
+const AQUA = [0x00, 0xff, 0xff];
+const WHITE = [0xff, 0xff, 0xff];
+const NAVY = [0x00, 0x00, 0x80];
+const RED = [0xff, 0x00, 0x00];
+
+// Form rectangles (x, y, w, h), in the form's own pixels.
+const NEXT = [416, 278, 130, 82];
+const EXIT = [472, 400, 75, 33];
+const HINT_BOX = [416, 23, 217, 249];
+const TITLE = [424, 28, 66, 21];
+const BOARD = [8, 8, 402, 402];
+const QUIET_SPOT = [590, 320]; // plain form surface: no cell, button or picture under it
+
+const PRIMES = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97];
+
+// The lesson as the learner plays it; "wrong" is a slip sent first, read, clicked away and put right.
+const LESSON = [
+  { marks: [1], wrong: null },
+  { multiplesOf: 2, wrong: ['forget', 100] },
+  { multiplesOf: 3, wrong: null },
+  { marks: [25, 35, 55, 65, 85, 95], wrong: ['also', 5] },
+  { marks: [49, 77, 91], wrong: ['also', 97] },
+];
+
+const DOUBLE_CLICK_GAP = 600; // ms: longer than any double-click interval, so two clicks stay two
+const POLL_TIMEOUT = 20000;
+
+const BROWSERS = {
+  chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium' },
+  firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr' },
+};
+
+class Failure extends Error {}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const hex = (c) => '#' + c.map((v) => v.toString(16).padStart(2, '0').toUpperCase()).join('');
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+function cellRect(n) {
+  return [((n - 1) % 10) * 40 + 10, Math.floor((n - 1) / 10) * 40 + 10, 38, 38];
+}
+
+function centre([x, y, w, h]) {
+  return [x + Math.floor(w / 2), y + Math.floor(h / 2)];
+}
+
+async function poll(what, probe, timeout = POLL_TIMEOUT) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const [ok, detail] = await probe();
+    if (ok) return detail;
+    if (Date.now() > deadline) throw new Failure(`${what}: ${detail}`);
+    await sleep(50);
+  }
+}
+
+// One screenshot of the form, read in the form's own pixels whatever the density.
+class Shot {
+  constructor(png, scale) {
+    this.png = png;
+    this.image = decodePng(png);
+    this.scale = scale;
+  }
+
+  px(x, y) {
+    const s = this.scale;
+    const { width, channels, pixels } = this.image;
+    const i = ((y * s + Math.floor(s / 2)) * width + x * s + Math.floor(s / 2)) * channels;
+    return [pixels[i], pixels[i + 1], pixels[i + 2]];
+  }
+
+  // Every device pixel of the rectangle, so a density shows all it draws.
+  *devicePixels([x0, y0, w, h]) {
+    const s = this.scale;
+    const { width, channels, pixels } = this.image;
+    for (let y = y0 * s; y < (y0 + h) * s; y++) {
+      for (let x = x0 * s; x < (x0 + w) * s; x++) {
+        const i = (y * width + x) * channels;
+        yield [pixels[i], pixels[i + 1], pixels[i + 2]];
+      }
+    }
+  }
+
+  count(rect, colour) {
+    let n = 0;
+    for (const p of this.devicePixels(rect)) if (same(p, colour)) n++;
+    return n;
+  }
+
+  share(rect, colour) {
+    return this.count(rect, colour) / (rect[2] * rect[3] * this.scale * this.scale);
+  }
+
+  raw(rect) {
+    return Buffer.from([...this.devicePixels(rect)].flat()).toString('base64');
+  }
+
+  cellState(n) {
+    const rect = cellRect(n);
+    if (this.share(rect, GREEN) === 1) return 'gone';
+    const blue = this.count(rect, BLUE);
+    const aqua = this.count(rect, AQUA);
+    if (blue && !aqua) return 'plain';
+    if (aqua && !blue) return 'marked';
+    return `unreadable (blue ${blue}, aqua ${aqua} px)`;
+  }
+}
+
+// Serves the page folder, as any static server would; names in `hidden` answer 404.
+async function serve(dir, hidden = []) {
+  const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.woff2': 'font/woff2', '.png': 'image/png', '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
+  };
+  const sockets = new Set();
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, name);
+    if (hidden.includes(name) || !file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      for (const s of sockets) s.destroy();
+      server.close(resolve);
+    }),
+  };
+}
+
+async function launch(kind, profile) {
+  const { browser, executablePath } = BROWSERS[kind];
+  if (!fs.existsSync(executablePath)) {
+    throw new Failure(`${executablePath} is not installed (scripts/install-dependencies.sh installs it)`);
+  }
+  // Nothing of the caller's: no proxy, no home, no display; the network here is closed.
+  const env = { PATH: process.env.PATH, HOME: profile, TMPDIR: profile, LANG: 'C.UTF-8' };
+  const args = browser === 'chrome'
+    ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--no-proxy-server', '--force-color-profile=srgb', '--disable-gpu',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])]
+    : [];
+  return puppeteer.launch({
+    browser, executablePath, headless: true, userDataDir: path.join(profile, 'profile'), env, args,
+    extraPrefsFirefox: { 'network.proxy.type': 0, 'app.update.enabled': false, 'gfx.color_management.mode': 0 },
+  });
+}
+
+class Page {
+  constructor(page, scale, shots) {
+    this.page = page;
+    this.scale = scale;
+    this.shots = shots;
+  }
+
+  async open(url) {
+    await this.page.setViewport({ ...VIEWPORT, deviceScaleFactor: this.scale });
+    await this.page.goto(url);
+    // The module has run once the page says what became of it.
+    await this.page.waitForFunction(() => document.getElementById('numira').dataset.state !== 'loading',
+      { timeout: POLL_TIMEOUT });
+    return this.state();
+  }
+
+  state() {
+    return this.page.evaluate(() => document.getElementById('numira').dataset.state);
+  }
+
+  text() {
+    return this.page.evaluate(() => document.getElementById('numira').innerText.trim());
+  }
+
+  async findForm() {
+    const box = await this.page.evaluate(() => {
+      const r = document.querySelector('.numira-form')?.getBoundingClientRect();
+      return r && { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    if (!box) throw new Failure('the page shows no form');
+    this.origin = [box.x, box.y];
+    return box;
+  }
+
+  async grab() {
+    const png = await this.page.screenshot({
+      clip: { x: this.origin[0], y: this.origin[1], width: CLIENT.width, height: CLIENT.height },
+    });
+    return new Shot(Buffer.from(png), this.scale);
+  }
+
+  keep(shot, name) {
+    if (this.shots) fs.writeFileSync(path.join(this.shots, name), shot.png);
+  }
+
+  async click(...points) {
+    for (const [x, y] of points) await this.page.mouse.click(this.origin[0] + x, this.origin[1] + y);
+  }
+
+  async doubleClick([x, y]) {
+    await this.page.mouse.click(this.origin[0] + x, this.origin[1] + y, { count: 2 });
+  }
+
+  async moveTo([x, y]) {
+    await this.page.mouse.move(this.origin[0] + x, this.origin[1] + y);
+  }
+}
+
+class Lesson {
+  constructor(page) {
+    this.page = page;
+    this.present = new Set(Array.from({ length: 100 }, (_, i) => i + 1));
+    this.marked = new Set();
+    this.keptWarning = false;
+  }
+
+  expectedState(n) {
+    if (!this.present.has(n)) return 'gone';
+    return this.marked.has(n) ? 'marked' : 'plain';
+  }
+
+  mismatches(shot, cells = range(1, 100)) {
+    return cells.filter((n) => shot.cellState(n) !== this.expectedState(n))
+      .map((n) => `cell ${n} is ${shot.cellState(n)}, expected ${this.expectedState(n)}`);
+  }
+
+  waitBoard(what, cells) {
+    return poll(what, async () => {
+      const shot = await this.page.grab();
+      if (warningShown(shot)) throw new Failure(`${what}: a warning covers the board instead`);
+      const bad = this.mismatches(shot, cells);
+      return [!bad.length, bad.length ? bad.slice(0, 6).join('; ') : shot];
+    });
+  }
+
+  async clickCells(cells) {
+    await this.page.click(...cells.map((n) => centre(cellRect(n))));
+  }
+
+  async settleOn(n) {
+    await this.page.moveTo(centre(cellRect(n)));
+    await poll(`no red hover frame drew itself around cell ${n}`,
+      async () => [hoverFrameOn(await this.page.grab(), n), `pixel at cell ${n}'s left edge is not ${hex(RED)}`]);
+  }
+
+  async checkToggle() {
+    const n = 50;
+    await this.clickCells([n]);
+    this.marked.add(n);
+    const shot = await this.waitBoard(`clicking cell ${n} did not mark it`, [n]);
+    if (!buttonShown(shot, NEXT)) throw new Failure('the Next button did not appear after the first click');
+    await sleep(DOUBLE_CLICK_GAP);
+    await this.clickCells([n]);
+    this.marked.delete(n);
+    await this.waitBoard(`a second click on cell ${n} did not unmark it`, [n]);
+  }
+
+  async checkDoubleClick() {
+    const n = 60;
+    await sleep(DOUBLE_CLICK_GAP);
+    await this.page.doubleClick(centre(cellRect(n)));
+    this.marked.add(n);
+    await this.settleOn(n);
+    const bad = this.mismatches(await this.page.grab(), [n]);
+    if (bad.length) throw new Failure(`a double click on cell ${n} did not toggle it exactly once: ${bad[0]}`);
+    await sleep(DOUBLE_CLICK_GAP);
+    await this.clickCells([n]);
+    this.marked.delete(n);
+    await this.waitBoard(`a click on cell ${n} after its double click did not unmark it`, [n]);
+  }
+
+  async checkHoverStaysOnCells() {
+    await this.settleOn(34);
+    for (const spot of [QUIET_SPOT, centre(HINT_BOX), centre(EXIT)]) {
+      await this.page.moveTo(spot);
+      await sleep(100);
+      if (!hoverFrameOn(await this.page.grab(), 34)) {
+        throw new Failure(`the hover frame left cell 34 when the pointer moved to (${spot}), which is no cell`);
+      }
+    }
+  }
+
+  stepMarks(step) {
+    if (step.multiplesOf) {
+      const p = step.multiplesOf;
+      return [...this.present].sort((a, b) => a - b).filter((n) => n % p === 0 && n !== p);
+    }
+    return [...step.marks];
+  }
+
+  async mark(cells, what) {
+    const todo = cells.filter((n) => !this.marked.has(n));
+    await this.clickCells(todo);
+    todo.forEach((n) => this.marked.add(n));
+    return this.waitBoard(what);
+  }
+
+  async unmark(cells, what) {
+    await this.clickCells(cells);
+    cells.forEach((n) => this.marked.delete(n));
+    return this.waitBoard(what);
+  }
+
+  async checkWarning(step, before, slip) {
+    const shot = await poll(`step ${step}: sending a board with ${slip} brought up no warning over the board`,
+      async () => {
+        const s = await this.page.grab();
+        const visible = [...this.present].filter((n) =>
+          s.count(cellRect(n), WHITE) || s.count(cellRect(n), BLUE) || s.count(cellRect(n), AQUA));
+        const navy = s.count(BOARD, NAVY);
+        if (visible.length) return [false, `cells ${visible.slice(0, 8)} still show their bevel or number`];
+        if (navy < 500 * this.page.scale ** 2) return [false, `only ${navy} ${hex(NAVY)} message pixels over the board`];
+        if (!buttonHidden(s, EXIT)) return [false, 'the Exit button still shows'];
+        return [true, s];
+      });
+    const white = shot.share(HINT_BOX, WHITE);
+    if (white < 0.6) {
+      throw new Failure(`step ${step}: the hint box does not show through the warning (${Math.round(white * 100)}% white)`);
+    }
+    if (!this.keptWarning) {
+      await this.page.keep(shot, 'step-wrong.png');
+      this.keptWarning = true;
+    }
+    await this.page.click(QUIET_SPOT);
+    await poll(`step ${step}: clicking the warning away`, async () => {
+      const s = await this.page.grab();
+      if (!buttonShown(s, EXIT)) return [false, 'the Exit button is still covered'];
+      const changed = range(1, 100).filter((n) => s.raw(cellRect(n)) !== before.raw(cellRect(n)));
+      if (changed.length) return [false, `the board is not as it was before Next, cells ${changed.slice(0, 10)} differ`];
+      if (!buttonShown(s, NEXT)) return [false, 'the Next button did not come back'];
+      return [true, s];
+    });
+  }
+
+  async checkPassed(step, titleBefore) {
+    const removed = [...this.marked].sort((a, b) => a - b);
+    for (const n of this.marked) this.present.delete(n);
+    this.marked.clear();
+    await this.waitBoard(`step ${step}: Next did not remove the marked numbers ${removed}`);
+    return poll(`step ${step}: after a right board`, async () => {
+      const s = await this.page.grab();
+      if (!buttonHidden(s, NEXT)) return [false, 'the Next button still shows'];
+      if (s.raw(TITLE) === titleBefore) return [false, 'the step title did not change'];
+      return [true, s];
+    });
+  }
+
+  // Keys pressed right after a passed step: Next had the focus and is gone, so they press nothing.
+  async checkKeysPressNothing() {
+    for (const key of ['Enter', ' ']) await this.page.page.keyboard.press(key);
+    await this.settleOn(3);
+    if ((await this.page.state()) !== 'running') {
+      throw new Failure(`pressing Enter and Space after a passed step ended the lesson: the page says "${await this.page.text()}"`);
+    }
+    const bad = this.mismatches(await this.page.grab());
+    if (bad.length) throw new Failure('a key press after a passed step changed the board: ' + bad.slice(0, 6).join('; '));
+  }
+
+  async clicksChangeNothing(when, cells, settle) {
+    const before = await this.page.grab();
+    await this.clickCells(cells);
+    await this.settleOn(settle);
+    const shot = await this.page.grab();
+    const bad = this.mismatches(shot);
+    if (bad.length) throw new Failure(`${when}: a click changed the board: ` + bad.slice(0, 6).join('; '));
+    if (buttonShown(shot, NEXT) !== buttonShown(before, NEXT)) {
+      throw new Failure(`${when}: a click that should be ignored changed the Next button`);
+    }
+  }
+
+  async play() {
+    const start = await this.page.grab();
+    const startTitle = start.raw(TITLE);
+    const bad = this.mismatches(start);
+    if (bad.length) throw new Failure('the board at the start is not 1 to 100 in blue: ' + bad.slice(0, 6).join('; '));
+    if (!buttonHidden(start, NEXT)) throw new Failure('the Next button shows before any number was clicked');
+    if (start.share(HINT_BOX, WHITE) < 0.9) throw new Failure('the hint box is not white at the start');
+    await this.page.keep(start, 'start.png');
+
+    await this.checkToggle();
+    await this.checkDoubleClick();
+    await this.checkHoverStaysOnCells();
+    let title = startTitle;
+    for (const [index, step] of LESSON.entries()) {
+      const i = index + 1;
+      const marks = this.stepMarks(step);
+      if (step.wrong) {
+        const [kind, n] = step.wrong;
+        const slip = kind === 'forget' ? `${n} left unmarked` : `${n} marked too`;
+        const sent = kind === 'forget' ? marks.filter((m) => m !== n) : [...marks, n];
+        const before = await this.mark(sent, `step ${i}: the board did not show the marks`);
+        await this.page.click(centre(NEXT));
+        await this.checkWarning(i, before, slip);
+        if (kind === 'forget') {
+          await this.mark([n], `step ${i}: marking ${n} after the warning failed`);
+        } else {
+          await sleep(DOUBLE_CLICK_GAP);
+          await this.unmark([n], `step ${i}: unmarking ${n} after the warning failed`);
+        }
+      }
+      const shot = await this.mark(marks, `step ${i}: the board did not show the marks`);
+      await this.page.keep(shot, `step-${i}.png`);
+      await this.page.click(centre(NEXT));
+      title = (await this.checkPassed(i, title)).raw(TITLE);
+      if (i === 1) {
+        await this.checkKeysPressNothing();
+        await this.clicksChangeNothing('step 2, clicking where 1 was', [1], 2);
+      }
+    }
+    const left = [...this.present].sort((a, b) => a - b);
+    if (left.join() !== PRIMES.join()) throw new Failure(`the numbers left are ${left}, not the primes below 100`);
+    const done = await this.page.grab();
+    if (done.raw(TITLE) === startTitle) throw new Failure('the title still reads as at the start after the last step');
+    await this.page.keep(done, 'step-done.png');
+    await this.clicksChangeNothing('after the last step', [2, 97, 4], 3);
+  }
+}
+
+function range(from, to) {
+  return Array.from({ length: to - from + 1 }, (_, i) => from + i);
+}
+
+function warningShown(shot) {
+  return shot.count(BOARD, NAVY) >= 500 * shot.scale ** 2 && buttonHidden(shot, EXIT);
+}
+
+function hoverFrameOn(shot, n) {
+  const [x, y, w, h] = cellRect(n);
+  return same(shot.px(x - 1, y + h / 2), RED) && same(shot.px(x + w, y + h / 2), RED);
+}
+
+const buttonShown = (shot, rect) => shot.share(rect, GREEN) < 0.1;
+const buttonHidden = (shot, rect) => shot.share(rect, GREEN) > 0.9;
+
+async function checkLayout(page) {
+  const title = await page.page.title();
+  if (title !== CAPTION) throw new Failure(`the page title is ${JSON.stringify(title)}, not ${JSON.stringify(CAPTION)}`);
+  const box = await page.findForm();
+  const want = [(VIEWPORT.width - CLIENT.width) / 2, (VIEWPORT.height - CLIENT.height) / 2];
+  if (box.width !== CLIENT.width || box.height !== CLIENT.height) {
+    throw new Failure(`the form is ${box.width}x${box.height}, not ${CLIENT.width}x${CLIENT.height}`);
+  }
+  if (Math.abs(box.x - want[0]) > 1 || Math.abs(box.y - want[1]) > 1) {
+    throw new Failure(`the form is at (${box.x},${box.y}), not centred at (${want}) in a ${VIEWPORT.width}x${VIEWPORT.height} page`);
+  }
+}
+
+async function checkEnded(page, how) {
+  await poll(`the lesson did not end after ${how}`, async () => {
+    const state = await page.state();
+    return [state === 'ended', `the page's state is ${state}`];
+  }, 10000);
+  const left = await page.page.evaluate(() => ({
+    forms: document.querySelectorAll('.numira-form').length,
+    links: [...document.querySelectorAll('#numira a')].map((a) => a.getAttribute('href')),
+    text: document.getElementById('numira').innerText.trim(),
+  }));
+  if (left.forms) throw new Failure(`after ${how} the form is still in the page`);
+  if (left.links.length !== 1 || !left.text) {
+    throw new Failure(`after ${how} the page does not show one line with a link to start again: ${JSON.stringify(left)}`);
+  }
+}
+
+async function withBrowser(kind, fn) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-web-'));
+  let browser;
+  try {
+    browser = await launch(kind, profile);
+    return await fn(browser);
+  } finally {
+    await browser?.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function openPage(browser, server, scale, shots) {
+  const page = new Page(await browser.newPage(), scale, shots);
+  const errors = [];
+  page.page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  const state = await page.open(server.url);
+  if (state !== 'running') {
+    throw new Failure(`the page did not start the lesson (state ${state}): "${await page.text()}" ${errors.join('; ')}`);
+  }
+  return page;
+}
+
+const MODES = {
+  async lesson({ kind, dist, scale, shots }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const page = await openPage(browser, server, scale, shots);
+        await checkLayout(page);
+        await new Lesson(page).play();
+        await page.click(centre(EXIT));
+        await checkEnded(page, 'clicking Exit');
+        if (page.errors.length) throw new Failure('the page reported errors: ' + page.errors.join('; '));
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Exit holds the focus at the start, so Enter or Space alone ends the lesson.
+  async keyboard_exit({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        for (const key of ['Enter', ' ']) {
+          const page = await openPage(browser, server, scale);
+          await page.page.keyboard.press(key);
+          await checkEnded(page, `pressing ${key === ' ' ? 'Space' : key} at the start`);
+          await page.page.close();
+        }
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  // A file the server cannot give brings one plain line into the page, never a blank page.
+  async missing_file({ kind, dist, scale }) {
+    for (const name of ['numira.wasm', 'numira.js', 'kai.woff2', 'serif.woff2']) {
+      const server = await serve(dist, [name]);
+      try {
+        await withBrowser(kind, async (browser) => {
+          const page = new Page(await browser.newPage(), scale);
+          const state = await page.open(server.url);
+          const text = await page.text();
+          if (state !== 'failed' || !text || text.includes('\n')) {
+            throw new Failure(`without ${name} the page is "${state}" and shows ${JSON.stringify(text)}, not one plain line`);
+          }
+        });
+      } finally {
+        await server.close();
+      }
+    }
+  },
+
+  // Once loaded, the page starts again with the server gone.
+  async offline({ kind, dist, scale }) {
+    const server = await serve(dist);
+    let closed = false;
+    try {
+      await withBrowser(kind, async (browser) => {
+        const page = await openPage(browser, server, scale);
+        await page.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+        await server.close();
+        closed = true;
+        await page.page.reload();
+        await page.page.waitForFunction(() => document.getElementById('numira').dataset.state !== 'loading',
+          { timeout: POLL_TIMEOUT });
+        const state = await page.state();
+        if (state !== 'running') throw new Failure(`with the server gone the page is "${state}": "${await page.text()}"`);
+        await page.findForm();
+        const bad = new Lesson(page).mismatches(await page.grab());
+        if (bad.length) throw new Failure('with the server gone the board is not whole: ' + bad.slice(0, 6).join('; '));
+      });
+    } finally {
+      if (!closed) await server.close();
+    }
+  },
+};
+
+function parseArgs(argv) {
+  const args = { kind: 'chromium', dist: null, scale: 1, mode: 'lesson', shots: process.env.NUMIRA_SCREENSHOTS };
+  for (let i = 2; i < argv.length; i += 2) {
+    const [flag, value] = [argv[i], argv[i + 1]];
+    if (flag === '--browser') args.kind = value;
+    else if (flag === '--dist') args.dist = path.resolve(value);
+    else if (flag === '--scale') args.scale = Number(value);
+    else if (flag === '--mode') args.mode = value;
+    else throw new Failure(`unknown argument ${flag}`);
+  }
+  if (!BROWSERS[args.kind]) throw new Failure(`unknown browser ${args.kind}`);
+  if (!MODES[args.mode]) throw new Failure(`unknown mode ${args.mode}`);
+  if (!args.dist || !fs.existsSync(path.join(args.dist, 'index.html'))) {
+    throw new Failure(`${args.dist} holds no page (build it with the web-release preset)`);
+  }
+  if (args.shots) fs.mkdirSync(args.shots, { recursive: true });
+  return args;
+}
+
+const began = Date.now();
+let args;
+try {
+  args = parseArgs(process.argv);
+  await MODES[args.mode](args);
+  console.log(`ok (${args.mode}, ${args.kind}, scale ${args.scale}, ${((Date.now() - began) / 1000).toFixed(1)} s)`);
+} catch (e) {
+  console.error(`FAIL (${args?.mode ?? '?'}, ${args?.kind ?? '?'}): ${e instanceof Failure ? e.message : e.stack}`);
+  process.exitCode = 1;
+}
