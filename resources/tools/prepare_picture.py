@@ -52,6 +52,19 @@ def prepare(rows):
     return key, bytes(out)
 
 
+def palette_of(pixels):
+    """The distinct pixels and each pixel's index among them, or None past 256 colours."""
+    palette, indices = {}, bytearray()
+    for i in range(0, len(pixels), 4):
+        pixel = pixels[i : i + 4]
+        if pixel not in palette:
+            if len(palette) == 256:
+                return None
+            palette[pixel] = len(palette)
+        indices.append(palette[pixel])
+    return b"".join(palette), bytes(indices)
+
+
 def string_literal(data, width=32):
     # Three-digit octal escapes cannot run into the next character; a string literal compiles far
     # faster than a list of numbers.
@@ -67,23 +80,44 @@ def main(argv):
         return 2
     output, pictures = argv[1], argv[2:]
     parts = ["// Written by resources/tools/prepare_picture.py from the pictures it names; do not edit.",
-             '#include "Pictures.h"', "", "namespace numira {", "namespace {", ""]
+             '#include "Pictures.h"', "", "#include <cstddef>", "#include <cstring>", "#include <vector>", "",
+             "namespace numira {", "namespace {", "",
+             "[[maybe_unused]] std::vector<unsigned char> Expand(const unsigned char* palette, "
+             "const unsigned char* indices, std::size_t count) {",
+             "  std::vector<unsigned char> pixels(count * 4);",
+             "  for (std::size_t i = 0; i < count; ++i) std::memcpy(&pixels[i * 4], palette + indices[i] * 4, 4);",
+             "  return pixels;", "}", ""]
     entries = []
+    expanded = []
     try:
         for index, path in enumerate(pictures):
             width, height, rows = read_bmp(path)
             (blue, green, red), pixels = prepare(rows)
             parts.append(f"// {os.path.basename(path)}, {width} x {height}")
-            parts.append(f"alignas(4) constexpr unsigned char kPixels{index}[] =")
-            parts.append(string_literal(pixels) + ";")
+            indexed = palette_of(pixels)
+            if indexed is None:
+                parts.append(f"alignas(4) constexpr unsigned char kPixels{index}[] =")
+                parts.append(string_literal(pixels) + ";")
+                expanded.append(f"  static const unsigned char* const pixels{index} = kPixels{index};")
+            else:
+                # A picture of few colours goes in as a palette and an index per pixel, a quarter of
+                # the size, and is expanded once when first asked for.
+                palette, indices = indexed
+                parts.append(f"constexpr unsigned char kPalette{index}[] =")
+                parts.append(string_literal(palette) + ";")
+                parts.append(f"constexpr unsigned char kIndices{index}[] =")
+                parts.append(string_literal(indices) + ";")
+                expanded.append(f"  static const std::vector<unsigned char> expanded{index} = "
+                                f"Expand(kPalette{index}, kIndices{index}, {width * height});")
+                expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.data();")
             parts.append("")
-            entries.append(f'    {{"{os.path.basename(path)}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
-                           f"kPixels{index}}},")
+            entries.append(f'      {{"{os.path.basename(path)}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
+                           f"pixels{index}}},")
     except PictureError as e:
         print(f"prepare_picture: {e}", file=sys.stderr)
         return 1
-    parts += ["constexpr PreparedPicture kPictures[] = {", *entries, "};", "", "}  // namespace", "",
-              "std::span<const PreparedPicture> PreparedPictures() { return kPictures; }", "",
+    parts += ["}  // namespace", "", "std::span<const PreparedPicture> PreparedPictures() {", *expanded,
+              "  static const PreparedPicture pictures[] = {", *entries, "  };", "  return pictures;", "}", "",
               "}  // namespace numira", ""]
     with open(output + ".part", "w", encoding="ascii") as f:
         f.write("\n".join(parts))
