@@ -16,7 +16,13 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
+  terminated_ = false;
   if (backend_ != nullptr && mainForm_ != nullptr) backend_->Run(*mainForm_);
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (backend_ != nullptr) backend_->Terminate();
 }
 
 void TApplication::DestroyForms() {

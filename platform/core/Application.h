@@ -11,8 +11,10 @@ class TForm;
 class ApplicationBackend {
  public:
   virtual void Initialize() = 0;
-  // Shows the main form and handles events until it closes.
+  // Shows the main form and handles events until Terminate.
   virtual void Run(TForm& mainForm) = 0;
+  // Ends the event loop Run is in.
+  virtual void Terminate() = 0;
 
   virtual ~ApplicationBackend() = default;
 };
@@ -32,6 +34,9 @@ class TApplication : public TComponent {
   }
 
   void Run();
+  // Ends Run. Closing the main form does this.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
 
   TForm* MainForm() const { return mainForm_; }
   void SetBackend(ApplicationBackend* backend) { backend_ = backend; }
@@ -42,6 +47,7 @@ class TApplication : public TComponent {
  private:
   ApplicationBackend* backend_ = nullptr;
   TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
 };
 
 extern TApplication* const Application;

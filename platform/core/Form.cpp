@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Application.h"
 #include "ControlObserver.h"
 
 namespace numira {
@@ -25,8 +26,14 @@ void TForm::Close() {
   if (observer_ != nullptr) {
     observer_->CloseRequested();
   } else {
-    Visible = false;
+    WindowClosed();
   }
+}
+
+void TForm::WindowClosed() {
+  // The window is already gone from the screen: nothing to tell the presentation.
+  Visible.Store(false);
+  if (Application->MainForm() == this) Application->Terminate();
 }
 
 void TForm::Announce(const std::string& text) {

@@ -38,8 +38,11 @@ class TForm : public TWinControl {
 
   TBounds ClientRect() const override { return {0, 0, ClientWidth, ClientHeight}; }
 
-  // Hides the form; the main form's closing ends the program.
+  // Asks the presentation to close the window; headless, closes at once.
   void Close();
+  // The presentation's word that the window closed, by Close or by the desktop's close box: the
+  // form is hidden, and closing the main form ends the application's Run.
+  void WindowClosed();
 
   // Tells a screen reader's user what changed away from the focus, once. Only a form on screen
   // speaks, so nothing is said while it is being built.

@@ -299,7 +299,7 @@ void FormPresenter::OnWindowMoved() {
   form_.Top.Store(window_->frameGeometry().y());
 }
 
-void FormPresenter::OnWindowClosed() { form_.Visible.Store(false); }
+void FormPresenter::OnWindowClosed() { form_.WindowClosed(); }
 
 void FormPresenter::CloseRequested() { window_->close(); }
 

@@ -53,6 +53,8 @@ void QtApplicationBackend::Initialize() {
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   app_ = std::make_unique<QApplication>(argc_, argv_);
   qInstallMessageHandler(previous);
+  // Closing the main form ends Run; no other window's closing should.
+  QApplication::setQuitOnLastWindowClosed(false);
   if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
   QApplication::setApplicationName(QStringLiteral("Numira"));
   QApplication::setApplicationVersion(QStringLiteral(NUMIRA_VERSION));
@@ -68,6 +70,8 @@ void QtApplicationBackend::Run(TForm& mainForm) {
   presenter.Show();
   QApplication::exec();
 }
+
+void QtApplicationBackend::Terminate() { QApplication::quit(); }
 
 int QtApplicationBackend::DesktopWidth() const {
   return QGuiApplication::primaryScreen()->virtualGeometry().width();

@@ -24,6 +24,7 @@ class QtApplicationBackend final : public ApplicationBackend, public DesktopSour
   // sentence on stderr and ends the process with status 1.
   void Initialize() override;
   void Run(TForm& mainForm) override;
+  void Terminate() override;
 
   int DesktopWidth() const override;
   int DesktopHeight() const override;

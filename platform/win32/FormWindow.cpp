@@ -552,8 +552,7 @@ LRESULT FormWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.Close();
       return 0;
     case WM_DESTROY:
-      form_.Visible.Store(false);
-      PostQuitMessage(0);
+      form_.WindowClosed();
       return 0;
     default:
       return DefWindowProcW(form_hwnd_, message, wParam, lParam);

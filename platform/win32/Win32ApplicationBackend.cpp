@@ -46,6 +46,8 @@ void Win32ApplicationBackend::Run(TForm& mainForm) {
   shown_ = nullptr;
 }
 
+void Win32ApplicationBackend::Terminate() { PostQuitMessage(0); }
+
 UINT Win32ApplicationBackend::ShownDpi() const {
   return shown_ != nullptr ? shown_->Dpi() : USER_DEFAULT_SCREEN_DPI;
 }

@@ -21,6 +21,7 @@ class Win32ApplicationBackend final : public ApplicationBackend, public DesktopS
   // with status 1.
   void Initialize() override;
   void Run(TForm& mainForm) override;
+  void Terminate() override;
 
   // The virtual desktop, in the model's 96-dpi pixels at the density the window is shown at.
   int DesktopWidth() const override;
