@@ -12,6 +12,7 @@ ButtonWidget::ButtonWidget(TButton& control, QWidget* parent) : QPushButton(pare
     if (control_ != nullptr) control_->Click();
   });
   SyncLook();
+  SyncFocusPolicy();
 }
 
 void ButtonWidget::SyncLook() {
@@ -21,15 +22,17 @@ void ButtonWidget::SyncLook() {
   QPalette palette = this->palette();
   palette.setColor(QPalette::ButtonText, ToQColor(control_->Font.Color));
   setPalette(palette);
+}
+
+void ButtonWidget::SyncFocusPolicy() {
+  if (control_ == nullptr) return;
   setFocusPolicy(control_->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// A focused button is pressed by Enter as well as by Space, as desktop users expect.
 void ButtonWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (!event->isAutoRepeat()) click();
-    return;
-  }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const unsigned short key = enter ? vkReturn : 0;
+  if (control_ != nullptr && key != 0 && control_->KeyDown(key, event->isAutoRepeat())) return;
   QPushButton::keyPressEvent(event);
 }
 

@@ -15,6 +15,8 @@ class ButtonWidget : public QPushButton {
   void Detach() { control_ = nullptr; }
   // Takes caption, font and colours from the control.
   void SyncLook();
+  // A tab stop takes the focus from Tab and clicks; any other button from clicks only.
+  void SyncFocusPolicy();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

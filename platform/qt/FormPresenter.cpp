@@ -164,7 +164,7 @@ void FormPresenter::ControlChanged(TControl& control, Change what) {
       peer->raise();
       break;
     case Change::Focus:
-      if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->SyncLook();
+      if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->SyncFocusPolicy();
       ApplyTabOrder();
       break;
     case Change::Frame:
