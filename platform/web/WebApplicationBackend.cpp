@@ -82,6 +82,11 @@ void WebApplicationBackend::Run(TForm& mainForm) {
   val::global("performance").call<void>("mark", val("numira-first-frame"));
 }
 
+void WebApplicationBackend::Terminate() {
+  // Not from inside the handler that closed the form: it is still running.
+  val::global("setTimeout")(Callback("numiraEndProgram"), 0);
+}
+
 void WebApplicationBackend::Failed(const std::string& sentence) {
   val line = Document().call<val>("createElement", val("p"));
   line.set("className", "numira-line");

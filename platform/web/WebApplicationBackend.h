@@ -30,6 +30,7 @@ class WebApplicationBackend final : public ApplicationBackend, public DesktopSou
 
   void Initialize() override;
   void Run(TForm& mainForm) override;
+  void Terminate() override;
 
   int DesktopWidth() const override;
   int DesktopHeight() const override;
