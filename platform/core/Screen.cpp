@@ -1,5 +1,7 @@
 #include "Screen.h"
 
+#include <algorithm>
+
 namespace numira {
 namespace {
 
@@ -18,6 +20,14 @@ int TScreen::DesktopWidth() const {
 
 int TScreen::DesktopHeight() const {
   return source_ != nullptr ? source_->DesktopHeight() : kFixedDesktopHeight;
+}
+
+TBounds KeptOnDesktop(TBounds frame, TBounds desktop) {
+  if (frame.width <= desktop.width)
+    frame.left = std::clamp(frame.left, desktop.left, desktop.Right() - frame.width);
+  if (frame.height <= desktop.height)
+    frame.top = std::clamp(frame.top, desktop.top, desktop.Bottom() - frame.height);
+  return frame;
 }
 
 }  // namespace numira

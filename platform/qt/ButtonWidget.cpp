@@ -19,7 +19,10 @@ void ButtonWidget::SyncLook() {
   if (control_ == nullptr) return;
   setText(QString::fromStdString(control_->Caption));
   setFont(ToQFont(control_->Font));
-  QPalette palette = this->palette();
+  // The caption's colour is designed for a light face, so the face is designed too: a dark
+  // desktop palette would leave a navy caption on dark grey. The palette derived from the face
+  // keeps the style's focus and press shading visible on it.
+  QPalette palette(ToQColor(clBtnFace));
   palette.setColor(QPalette::ButtonText, ToQColor(control_->Font.Color));
   setPalette(palette);
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
+#include <QScreen>
 #include <QWidget>
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include "FormWidget.h"
 #include "KeyboardFocus.h"
 #include "Panel.h"
+#include "Screen.h"
 #include "SurfaceWidget.h"
 
 namespace numira::qt {
@@ -26,6 +28,10 @@ void DetachPeer(QWidget* peer) {
   if (auto* surface = dynamic_cast<SurfaceWidget*>(peer)) surface->Detach();
   if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->Detach();
 }
+
+// A form's Left and Top are measured from the primary monitor's origin, which is not the
+// desktop's top-left corner when another monitor lies left of or above the primary.
+QPoint PrimaryOrigin() { return QGuiApplication::primaryScreen()->geometry().topLeft(); }
 
 }  // namespace
 
@@ -60,7 +66,7 @@ void FormPresenter::Show() {
   const TPoint at = FirstPlacement(form_);
   form_.Left = at.x;
   form_.Top = at.y;
-  window_->move(at.x, at.y);
+  window_->move(FramePlace());
   form_.Visible.Store(true);
   FocusFirstTabStop();
   // The window exists before it shows, so its first exposure is heard.
@@ -180,7 +186,12 @@ void FormPresenter::ApplyBounds(TControl& control) {
   if (&control == &form_) {
     window_->setFixedSize(form_.ClientWidth, form_.ClientHeight);
     // A window's position is its frame's, as Left and Top are.
-    if (window_->pos() != QPoint(form_.Left, form_.Top)) window_->move(form_.Left, form_.Top);
+    if (const QPoint place = FramePlace(); window_->pos() != place) {
+      window_->move(place);
+    } else {
+      // Kept on the desktop where it already is: Left and Top say so.
+      OnWindowMoved();
+    }
     return;
   }
   WidgetFor(control)->setGeometry(ToQRect(control.BoundsRect()));
@@ -294,9 +305,18 @@ void FormPresenter::ActivateForm() {
   form_.Activate();
 }
 
+QPoint FormPresenter::FramePlace() const {
+  const QPoint origin = PrimaryOrigin();
+  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry().translated(-origin);
+  const TBounds frame = KeptOnDesktop({form_.Left, form_.Top, form_.Width, form_.Height},
+                                      {desktop.x(), desktop.y(), desktop.width(), desktop.height()});
+  return origin + QPoint(frame.left, frame.top);
+}
+
 void FormPresenter::OnWindowMoved() {
-  form_.Left.Store(window_->frameGeometry().x());
-  form_.Top.Store(window_->frameGeometry().y());
+  const QPoint place = window_->frameGeometry().topLeft() - PrimaryOrigin();
+  form_.Left.Store(place.x());
+  form_.Top.Store(place.y());
 }
 
 void FormPresenter::OnWindowClosed() { form_.WindowClosed(); }

@@ -54,6 +54,8 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ApplyBounds(TControl& control);
   void ApplyVisibility(TControl& control);
   void ApplyFrame();
+  // Where the window's frame goes on screen for the form's Left and Top.
+  QPoint FramePlace() const;
   void ApplyTabOrder();
   void FocusFirstTabStop();
   void KeepFocusOffLeaving(TControl& leaving);
