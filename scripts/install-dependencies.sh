@@ -11,6 +11,8 @@ packages=(
   fonts-arphic-ukai fonts-liberation fonts-noto-cjk fontconfig
   # on-screen tests: a display server, a window manager, input and screenshots
   xvfb xauth openbox xdotool x11-utils imagemagick
+  # the same on Wayland: a compositor and Qt's Wayland platform
+  weston qt6-wayland
   # leak and memory checks
   valgrind
   # install tree

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives the real Numira window the way a learner does and reads the answers back off the screen.
 
-Usage: lesson_e2e.py [--mode MODE] [--wine [--dpi N]] PATH/TO/Numira[.exe]
+Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/TO/Numira[.exe]
 
-The program runs on a private Xvfb display under openbox (without a window manager nothing is ever
-activated, and the window only centres itself and builds its board on activation). Every action
-is a real X event sent by xdotool; every check is made on pixels grabbed with ImageMagick's
-`import`. Set NUMIRA_SCREENSHOTS to a folder to keep a picture of the window at each step.
+The program runs on a private Xvfb display under openbox, or on one with no window manager at all
+(nothing ever hands the window the focus), or under the Wayland compositor weston: with its x11
+backend inside an Xvfb of its own (kiosk shell), or headless with no seat at all. Every action is
+a real X event sent by xdotool (into weston's window, for Wayland); every check is made on pixels
+grabbed with ImageMagick's `import` or weston's screenshooter. Set NUMIRA_SCREENSHOTS to a folder
+to keep a picture of the window at each step.
 
 With --wine the program is the Windows build, run by Wine in a prefix made for this run and at the
 density --dpi gives (96 unless told).
@@ -61,6 +63,14 @@ LESSON = [
 DOUBLE_CLICK_GAP = 0.6  # longer than any double-click interval, so two clicks stay two clicks
 POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
+DESKTOP = "openbox"  # set by --desktop
+DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-headless")
+
+# weston's output inside its Xvfb, and a spot of that Xvfb outside it: weston's x11 backend turns
+# pointer motion into relative moves, so every move comes in from outside to land where it aims.
+WESTON_W, WESTON_H = 1280, 800
+OUTER_W, OUTER_H = 1400, 900
+OUTSIDE_WESTON = (1390, 890)
 
 
 class Failure(Exception):
@@ -183,13 +193,20 @@ def hexc(colour):
 
 
 class Desktop:
-    """A private Xvfb with openbox on it. Everything started here is stopped in close()."""
+    """A private desktop of the kind --desktop names: Xvfb with openbox or with no window manager,
+    or weston. Everything started here is stopped in close()."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, kind=None):
         self.workdir = workdir
+        self.kind = kind or DESKTOP
         self.procs = []
         self.env = None
+        self.input_env = None  # where xdotool and import act: the X display the learner sees
         self.launcher = None
+
+    @property
+    def wayland(self):
+        return self.kind.startswith("weston")
 
     def spawn(self, name, cmd, env=None, **kw):
         log = open(os.path.join(self.workdir, name + ".log"), "wb")
@@ -207,12 +224,26 @@ class Desktop:
             return ""
 
     def start(self):
-        for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"):
+        tools = {"openbox": ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"),
+                 "bare": ("Xvfb", "xdotool", "xwininfo", "xprop", "import"),
+                 "weston-kiosk": ("Xvfb", "weston", "xdotool", "import"),
+                 "weston-headless": ("weston", "weston-screenshooter", "convert")}[self.kind]
+        for tool in tools:
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
+        if self.wayland:
+            self.start_weston()
+        else:
+            self.start_x()
+        self.launcher = Launcher(self, WINE_DPI)
+        self.launcher.start()
+        self.env = self.launcher.env
+
+    def start_xvfb(self, width, height):
+        """Starts an Xvfb of that size and gives an environment that names it."""
         r, w = os.pipe()
         try:
-            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
                                 "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
         finally:
             os.close(w)
@@ -229,15 +260,67 @@ class Desktop:
                 number += got
         env = own_environment()
         env["DISPLAY"] = ":" + number.decode().strip()
+        return env
+
+    def start_x(self):
+        env = self.start_xvfb(SCREEN_W, SCREEN_H)
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.env = env
+        self.env = self.input_env = env
+        if self.kind != "openbox":
+            return
         self.spawn("openbox", ["openbox", "--sm-disable"], env=env)
         poll("openbox did not start managing the display",
              lambda: ("window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env, check=False),
                       self.log("openbox").strip() or "no _NET_SUPPORTING_WM_CHECK on the root window"))
-        self.launcher = Launcher(self, WINE_DPI)
-        self.launcher.start()
-        self.env = self.launcher.env
+
+    def start_weston(self):
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        socket = "numira-e2e"
+        cmd = ["weston", "--shell=kiosk-shell.so", "--use-pixman", "--no-config", f"--socket={socket}",
+               f"--width={WESTON_W}", f"--height={WESTON_H}", "--debug"]  # --debug lets the screenshooter in
+        if self.kind == "weston-headless":
+            env = own_environment()
+            cmd.insert(1, "--backend=headless-backend.so")
+        else:
+            env = self.start_xvfb(OUTER_W, OUTER_H)
+            self.input_env = env
+            cmd.insert(1, "--backend=x11-backend.so")
+        env["XDG_RUNTIME_DIR"] = runtime
+        self.spawn("weston", cmd, env=env)
+        poll("weston did not open its socket",
+             lambda: (os.path.exists(os.path.join(runtime, socket)), self.log("weston")[-2000:]))
+        app = {k: v for k, v in env.items() if k != "DISPLAY"}
+        app.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+        self.env = app
+
+    def pointer_to(self, x, y):
+        """xdotool's words for putting the pointer at (x, y) of the screen."""
+        if self.wayland:
+            # Coming in is an enter, not a motion: a step aside and back makes the motion that
+            # hovering needs.
+            x, y = int(x), int(y)
+            return ["mousemove", *map(str, OUTSIDE_WESTON), "mousemove", str(x), str(y), "mousemove", str(x + 1),
+                    str(y), "mousemove", str(x), str(y)]
+        return ["mousemove", str(x), str(y)]
+
+    def grab(self):
+        """The whole screen as an 8-bit PPM picture."""
+        if self.kind == "weston-headless":
+            shots = os.path.join(self.workdir, "screenshots")
+            shutil.rmtree(shots, ignore_errors=True)
+            os.mkdir(shots)
+            done = subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, capture_output=True, timeout=15)
+            pictures = os.listdir(shots)
+            if done.returncode != 0 or not pictures:
+                raise Failure("weston-screenshooter took no picture: " + done.stderr.decode(errors="replace"))
+            cmd = ["convert", os.path.join(shots, pictures[0]), "-depth", "8", "ppm:-"]
+        else:
+            cmd = ["import", "-window", "root", "-depth", "8", "ppm:-"]
+        out = subprocess.run(cmd, env=self.input_env or self.env, capture_output=True, timeout=15)
+        if out.returncode != 0:
+            raise Failure(f"{cmd[0]} could not grab the screen: " + out.stderr.decode(errors="replace"))
+        return out.stdout
 
     def close(self):
         if self.launcher:
@@ -338,7 +421,7 @@ class Numira:
         self.env = desktop.env
         self.scale = desktop.launcher.scale
         self.proc = desktop.spawn("Numira", desktop.launcher.command(binary), env=desktop.env)
-        self.win = self.find_window()
+        self.win = None if desktop.wayland else self.find_window()
 
     def stderr(self):
         return self.desk.log("Numira").strip()
@@ -363,15 +446,40 @@ class Numira:
         poll("the window never became active", active)
 
     def geometry(self):
+        if self.desk.wayland:
+            return self.located()
         info = run(["xwininfo", "-id", self.win], self.env)
         field = {k: int(v) for k, v in re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.M)}
         ext = run(["xprop", "-id", self.win, "_NET_FRAME_EXTENTS"], self.env)
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
-        if not m:
+        if not m and self.desk.kind == "openbox":
             raise Failure(f"openbox gave the window no frame extents: {ext.strip()}")
-        left, right, top, bottom = map(int, m.groups())
+        left, right, top, bottom = map(int, m.groups()) if m else (0, 0, 0, 0)
         return {"x": field["Absolute upper-left X"], "y": field["Absolute upper-left Y"],
                 "w": field["Width"], "h": field["Height"], "frame": (left, right, top, bottom)}
+
+    def located(self):
+        """A Wayland client's window has no place it can tell: find it on the screen by its blue
+        border, the top line's run and the left line's run giving the client area's size."""
+        blue = bytes(BLUE)
+
+        def find():
+            shot = Shot(self.desk.grab(), (0, 0))
+            row = shot.w * 3
+            for y in range(shot.h):
+                line = shot.data[y * row:(y + 1) * row]
+                i = line.find(blue * 600)
+                while i >= 0 and i % 3:
+                    i = line.find(blue * 600, i + 1)
+                if i < 0:
+                    continue
+                x = i // 3
+                w = next((n for n in range(x, shot.w) if shot.px(n, y) != BLUE), shot.w) - x
+                h = next((n for n in range(y, shot.h) if shot.px(x, n) != BLUE), shot.h) - y
+                return True, {"x": x, "y": y, "w": w, "h": h, "frame": (0, 0, 0, 0)}
+            return False, f"no window border on the screen (program {self.state()})"
+
+        return poll("the window did not show on the screen", find)
 
     def exited(self, timeout):
         try:
@@ -403,11 +511,14 @@ class Lesson:
     def click_at(self, *points):
         cmd = ["xdotool"]
         for x, y in points:
-            cmd += ["mousemove", *self.on_screen(x, y), "click", "1"]
-        run(cmd, self.env)
+            cmd += [*self.app.desk.pointer_to(*self.on_screen(x, y)), "click", "1"]
+        if self.app.desk.wayland:
+            # weston draws the pointer into the picture: park it where no check looks.
+            cmd += self.app.desk.pointer_to(*self.on_screen(*QUIET_SPOT))
+        run(cmd, self.app.desk.input_env)
 
     def move_to(self, x, y):
-        run(["xdotool", "mousemove", *self.on_screen(x, y)], self.env)
+        run(["xdotool", *self.app.desk.pointer_to(*self.on_screen(x, y))], self.app.desk.input_env)
 
     def click_cells(self, cells):
         if cells:
@@ -415,11 +526,7 @@ class Lesson:
 
     # -- the learner's eyes --------------------------------------------------------------
     def grab(self):
-        out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                             capture_output=True, timeout=15)
-        if out.returncode != 0:
-            raise Failure("import could not grab the screen: " + out.stderr.decode(errors="replace"))
-        return Shot(out.stdout, self.origin, self.app.scale)
+        return Shot(self.app.desk.grab(), self.origin, self.app.scale)
 
     def keep(self, shot, name):
         if self.shots_dir:
@@ -483,8 +590,8 @@ class Lesson:
 
         # A double click is one click and a second press that is none: the number is marked once.
         time.sleep(DOUBLE_CLICK_GAP)
-        run(["xdotool", "mousemove", *self.on_screen(*centre(cell_rect(n))), "click", "--repeat", "2",
-             "--delay", "80", "1"], self.env)
+        run(["xdotool", *self.app.desk.pointer_to(*self.on_screen(*centre(cell_rect(n)))), "click", "--repeat", "2",
+             "--delay", "80", "1"], self.app.desk.input_env)
         self.marked.add(n)
         self.settle_on(n + 1)
         self.wait_board(f"a double click on cell {n} did not mark it just once", [n])
@@ -587,7 +694,7 @@ class Lesson:
         """Enter and Space right after a passed step: the Next button went away with the focus, which
         stays with the window, so neither key presses a button. The hover frame moving on proves
         the keys were handled."""
-        run(["xdotool", "key", "Return", "space"], self.env)
+        run(["xdotool", "key", "Return", "space"], self.app.desk.input_env)
         try:
             self.settle_on(settle)
         except Failure:
@@ -647,7 +754,11 @@ class Lesson:
 
 
 def check_placement(app):
-    app.wait_active()
+    if app.desk.wayland:
+        check_wayland_placement(app)
+        return
+    if app.desk.kind == "openbox":  # with no window manager nothing is ever active
+        app.wait_active()
     caption = run(["xprop", "-id", app.win, "_NET_WM_NAME"], app.env)
     if f'"{CAPTION}"' not in caption:
         raise Failure(f"the caption is {caption.strip()!r}, not {CAPTION!r}")
@@ -673,6 +784,23 @@ def check_placement(app):
             raise Failure(f"the window does not fix its size to {client_w}x{client_h} ({bound}):\n{hints.strip()}")
 
 
+def check_wayland_placement(app):
+    """A Wayland client cannot place itself: the kiosk shell centres it on weston's output. Its
+    client area keeps the designed size."""
+    g = app.geometry()
+    if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H):
+        raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
+    want = ((WESTON_W - CLIENT_W) // 2, (WESTON_H - CLIENT_H) // 2)
+    if (g["x"], g["y"]) != want:
+        raise Failure(f"the kiosk shell put the client area at ({g['x']},{g['y']}), not at {want}")
+
+
+def check_quiet(app):
+    """The re-centring a Wayland client cannot do is left undone without a word."""
+    if app.desk.wayland and app.stderr():
+        raise Failure(f"the program wrote to stderr under {app.desk.kind}:\n{app.stderr()}")
+
+
 def close_with(app, how, action):
     action()
     rc = app.exited(20)
@@ -680,6 +808,7 @@ def close_with(app, how, action):
         raise Failure(f"the program was still running 20 s after {how}")
     if rc != 0:
         raise Failure(f"after {how} the program ended with status {rc}; its output:\n{app.stderr()}")
+    check_quiet(app)
 
 
 def mode_lesson(binary, workdir):
@@ -693,6 +822,8 @@ def mode_lesson(binary, workdir):
         if shots:
             os.makedirs(shots, exist_ok=True)
         lesson = Lesson(app, shots)
+        # Nothing clicked yet: the board is there whether or not the desktop gave any focus.
+        lesson.wait_board("the board did not appear without any click")
         lesson.play()
         close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
     except Failure as e:
@@ -787,21 +918,41 @@ def mode_scaled_start(binary, workdir):
         desk.close()
 
 
-MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
+def mode_no_seat(binary, workdir):
+    """A compositor with no seat gives no focus and takes no input: the board shows all the same."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        lesson = Lesson(app, os.environ.get("NUMIRA_SCREENSHOTS"))
+        check_wayland_placement(app)
+        shot = lesson.wait_board("the board did not appear with no seat and no focus")
+        if shot.share(HINT_BOX, WHITE) < 0.9:
+            raise Failure("the hint box is not white at the start")
+        if app.proc.poll() is not None:
+            raise Failure(f"Numira {app.state()}")
+        check_quiet(app)
+    finally:
+        desk.close()
+
+
+MODES = {"no_seat": mode_no_seat, "lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
          "other_program": mode_other_program, "scaled_start": mode_scaled_start}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--mode", choices=sorted(MODES), default="lesson")
+    parser.add_argument("--desktop", choices=DESKTOPS, default="openbox", help="where the program runs")
     parser.add_argument("--wine", action="store_true", help="run the Windows build under Wine")
     parser.add_argument("--dpi", type=int, default=96, help="the density Wine runs the program at")
     parser.add_argument("binary")
     args = parser.parse_args()
     if args.dpi != 96 and not args.wine:
         parser.error("--dpi is for the Windows build under --wine")
-    global WINE_DPI
+    global WINE_DPI, DESKTOP
     WINE_DPI = args.dpi if args.wine else None
+    DESKTOP = args.desktop
     binary = os.path.abspath(args.binary)
     if not os.access(binary, os.X_OK):
         print(f"FAIL: {binary} is not an executable program", file=sys.stderr)
