@@ -82,7 +82,8 @@ class TFont {
   // The character height in pixels, whichever sign Height was given with.
   int PixelHeight() const { return Height < 0 ? -Height : Height; }
 
-  FontSpec Spec() const { return {Name, PixelHeight(), Style}; }
+  // What a toolkit needs to pick the face: name, height in pixels and style.
+  FontSpec InPixels() const { return {Name, PixelHeight(), Style}; }
 };
 
 }  // namespace numira

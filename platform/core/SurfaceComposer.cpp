@@ -38,8 +38,8 @@ void ComposeShape(DrawOps& ops, const TShape& shape, const TBounds& at) {
 
 void ComposeLabel(DrawOps& ops, const TLabel& label, const TBounds& at) {
   if (!label.Transparent && !label.PaintsNoBackground) Fill(ops, at, at, ToRgb(label.Color));
-  ops.push_back({at, TextOp{at, label.Caption, label.Font.Spec(), ToRgb(label.Font.Color), label.Alignment,
-                            label.Layout, label.WordWrap}});
+  ops.push_back({at, TextOp{at, label.Caption, label.Font.InPixels(), ToRgb(label.Font.Color),
+                            label.Alignment, label.Layout, label.WordWrap}});
 }
 
 void ComposeImage(DrawOps& ops, const TImage& image, const TBounds& at) {
@@ -104,8 +104,8 @@ DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
   if (const auto* panel = dynamic_cast<const TPanel*>(&control)) {
     ComposeBevel(ops, *panel, surface);
     if (!panel->Caption.Value().empty()) {
-      ops.push_back({surface, TextOp{surface, panel->Caption, panel->Font.Spec(), ToRgb(panel->Font.Color),
-                                     taCenter, tlCenter, false}});
+      ops.push_back({surface, TextOp{surface, panel->Caption, panel->Font.InPixels(),
+                                     ToRgb(panel->Font.Color), taCenter, tlCenter, false}});
     }
   }
   for (int i = 0; i < control.ControlCount(); ++i) {

@@ -11,7 +11,7 @@ namespace numira::qt {
 // Height in pixels at 96 dpi; Qt scales logical pixels to each screen's density. Qt takes the
 // first of the core's candidate faces that is installed.
 QFont ToQFont(const FontSpec& font);
-inline QFont ToQFont(const TFont& font) { return ToQFont(font.Spec()); }
+inline QFont ToQFont(const TFont& font) { return ToQFont(font.InPixels()); }
 
 QColor ToQColor(TColor color);
 

@@ -47,7 +47,7 @@ std::vector<std::string> CanvasText::Lines(const FontSpec& font, const std::stri
 }
 
 TextExtent CanvasText::Measure(const TFont& designed, const std::string& text, int wrapWidth) const {
-  const FontSpec font = designed.Spec();
+  const FontSpec font = designed.InPixels();
   const std::vector<std::string> lines = Lines(font, text, wrapWidth);
   double widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, Width(font, line));

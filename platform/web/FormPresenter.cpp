@@ -170,7 +170,7 @@ void FormPresenter::SyncButton(Peer& peer) {
   const TWinControl& c = *peer.control;
   peer.element.set("textContent", c.Caption.Value());
   val style = peer.element["style"];
-  style.set("font", CssFont(c.Font.Spec()));
+  style.set("font", CssFont(c.Font.InPixels()));
   const Rgb ink = ToRgb(c.Font.Color);
   style.set("color", "rgb(" + std::to_string(ink.red) + "," + std::to_string(ink.green) + "," +
                          std::to_string(ink.blue) + ")");

@@ -37,7 +37,7 @@ LRESULT DrawButton(const NMCUSTOMDRAW& draw, const TButton& button, UINT dpi) {
   CloseThemeData(theme);
 
   const std::wstring caption = ToUtf16(button.Caption);
-  const HGDIOBJ previous = SelectObject(draw.hdc, Fonts().Get(button.Font.Spec(), dpi));
+  const HGDIOBJ previous = SelectObject(draw.hdc, Fonts().Get(button.Font.InPixels(), dpi));
   const Rgb ink = ToRgb(button.Font.Color);
   SetTextColor(draw.hdc, RGB(ink.red, ink.green, ink.blue));
   SetBkMode(draw.hdc, TRANSPARENT);

@@ -135,8 +135,8 @@ void FormWindow::CreatePeers(TControl& control) {
         0, L"BUTTON", caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | tabStop | shown, r.left,
         r.top, r.right - r.left, r.bottom - r.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextButtonId_++)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), density_.Dpi())),
-                 FALSE);
+    SendMessageW(peer, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(Fonts().Get(button->Font.InPixels(), density_.Dpi())), FALSE);
   } else {
     peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
@@ -264,8 +264,8 @@ void FormWindow::ApplyLook(TControl& control) {
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     const std::wstring caption = ToUtf16(button->Caption);
     SetWindowTextW(peer, caption.c_str());
-    SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), density_.Dpi())),
-                 TRUE);
+    SendMessageW(peer, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(Fonts().Get(button->Font.InPixels(), density_.Dpi())), TRUE);
   } else {
     InvalidateRect(peer, nullptr, FALSE);
   }
@@ -296,7 +296,8 @@ void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
     SetWindowPos(peer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (const auto* button = dynamic_cast<const TButton*>(control)) {
-      SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.Spec(), dpi)), FALSE);
+      SendMessageW(peer, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Get(button->Font.InPixels(), dpi)),
+                   FALSE);
     }
   }
   RedrawWindow(form_hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

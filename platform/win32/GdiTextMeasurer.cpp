@@ -9,7 +9,7 @@ namespace numira::win32 {
 
 TextExtent GdiTextMeasurer::Measure(const TFont& font, const std::string& text, int wrapWidth) const {
   HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(dc, Fonts().Get(font.Spec(), USER_DEFAULT_SCREEN_DPI));
+  const HGDIOBJ previous = SelectObject(dc, Fonts().Get(font.InPixels(), USER_DEFAULT_SCREEN_DPI));
   TextExtent extent;
   if (text.empty()) {
     TEXTMETRICW metrics{};
