@@ -162,7 +162,8 @@ TEST_F(Composer, OpaquePanelPaintsColourBevelAndCentredCaption) {
       "fill 69,0 1x40 #160.160.160 in 0,0 70x40", "text 0,0 70x40 \"7\" in 0,0 70x40",
   };
   EXPECT_EQ(Describe(ComposeSurface(*panel, {0, 0, 70, 40})), expected);
-  const auto& caption = std::get<TextOp>(ComposeSurface(*panel, {0, 0, 70, 40}).back().what);
+  const std::vector<DrawOp> ops = ComposeSurface(*panel, {0, 0, 70, 40});
+  const auto& caption = std::get<TextOp>(ops.back().what);
   EXPECT_EQ(caption.alignment, taCenter);
   EXPECT_EQ(caption.layout, tlCenter);
   panel->BevelOuter = bvLowered;

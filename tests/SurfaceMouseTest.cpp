@@ -14,7 +14,8 @@ namespace {
 
 // A form's surface: a label, a shape overlapping it from above, a hidden label on top of both,
 // and a panel, which has a surface of its own.
-struct Surface : ::testing::Test, TObject {
+// TObject first, so that a handler bound through a TObject method pointer needs no adjustment.
+struct Surface : TObject, ::testing::Test {
   Surface() {
     form.ClientWidth = 200;
     form.ClientHeight = 100;
