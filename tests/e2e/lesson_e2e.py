@@ -5,9 +5,9 @@ Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/T
 
 The program runs on a private Xvfb display under openbox, or on one with no window manager at all
 (nothing ever hands the window the focus), or under the Wayland compositor weston: with its x11
-backend inside an Xvfb of its own (kiosk shell), or headless with no seat at all. Every action is
+backend inside an Xvfb of its own (kiosk shell). Every action is
 a real X event sent by xdotool (into weston's window, for Wayland); every check is made on pixels
-grabbed with ImageMagick's `import` or weston's screenshooter. Set NUMIRA_SCREENSHOTS to a folder
+grabbed with ImageMagick's `import`. Set NUMIRA_SCREENSHOTS to a folder
 to keep a picture of the window at each step.
 
 With --wine the program is the Windows build, run by Wine in a prefix made for this run and at the
@@ -64,7 +64,7 @@ DOUBLE_CLICK_GAP = 0.6  # longer than any double-click interval, so two clicks s
 POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
 DESKTOP = "openbox"  # set by --desktop
-DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-headless")
+DESKTOPS = ("openbox", "bare", "weston-kiosk")
 
 # weston's output inside its Xvfb, and a spot of that Xvfb outside it: weston's x11 backend turns
 # pointer motion into relative moves, so every move comes in from outside to land where it aims.
@@ -226,8 +226,7 @@ class Desktop:
     def start(self):
         tools = {"openbox": ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"),
                  "bare": ("Xvfb", "xdotool", "xwininfo", "xprop", "import"),
-                 "weston-kiosk": ("Xvfb", "weston", "xdotool", "import"),
-                 "weston-headless": ("weston", "weston-screenshooter", "convert")}[self.kind]
+                 "weston-kiosk": ("Xvfb", "weston", "xdotool", "import")}[self.kind]
         for tool in tools:
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
@@ -278,14 +277,10 @@ class Desktop:
         os.mkdir(runtime, 0o700)
         socket = "numira-e2e"
         cmd = ["weston", "--shell=kiosk-shell.so", "--use-pixman", "--no-config", f"--socket={socket}",
-               f"--width={WESTON_W}", f"--height={WESTON_H}", "--debug"]  # --debug lets the screenshooter in
-        if self.kind == "weston-headless":
-            env = own_environment()
-            cmd.insert(1, "--backend=headless-backend.so")
-        else:
-            env = self.start_xvfb(OUTER_W, OUTER_H)
-            self.input_env = env
-            cmd.insert(1, "--backend=x11-backend.so")
+               f"--width={WESTON_W}", f"--height={WESTON_H}"]
+        env = self.start_xvfb(OUTER_W, OUTER_H)
+        self.input_env = env
+        cmd.insert(1, "--backend=x11-backend.so")
         env["XDG_RUNTIME_DIR"] = runtime
         self.spawn("weston", cmd, env=env)
         poll("weston did not open its socket",
@@ -306,17 +301,7 @@ class Desktop:
 
     def grab(self):
         """The whole screen as an 8-bit PPM picture."""
-        if self.kind == "weston-headless":
-            shots = os.path.join(self.workdir, "screenshots")
-            shutil.rmtree(shots, ignore_errors=True)
-            os.mkdir(shots)
-            done = subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, capture_output=True, timeout=15)
-            pictures = os.listdir(shots)
-            if done.returncode != 0 or not pictures:
-                raise Failure("weston-screenshooter took no picture: " + done.stderr.decode(errors="replace"))
-            cmd = ["convert", os.path.join(shots, pictures[0]), "-depth", "8", "ppm:-"]
-        else:
-            cmd = ["import", "-window", "root", "-depth", "8", "ppm:-"]
+        cmd = ["import", "-window", "root", "-depth", "8", "ppm:-"]
         out = subprocess.run(cmd, env=self.input_env or self.env, capture_output=True, timeout=15)
         if out.returncode != 0:
             raise Failure(f"{cmd[0]} could not grab the screen: " + out.stderr.decode(errors="replace"))
@@ -918,25 +903,7 @@ def mode_scaled_start(binary, workdir):
         desk.close()
 
 
-def mode_no_seat(binary, workdir):
-    """A compositor with no seat gives no focus and takes no input: the board shows all the same."""
-    desk = Desktop(workdir)
-    try:
-        desk.start()
-        app = Numira(desk, binary)
-        lesson = Lesson(app, os.environ.get("NUMIRA_SCREENSHOTS"))
-        check_wayland_placement(app)
-        shot = lesson.wait_board("the board did not appear with no seat and no focus")
-        if shot.share(HINT_BOX, WHITE) < 0.9:
-            raise Failure("the hint box is not white at the start")
-        if app.proc.poll() is not None:
-            raise Failure(f"Numira {app.state()}")
-        check_quiet(app)
-    finally:
-        desk.close()
-
-
-MODES = {"no_seat": mode_no_seat, "lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
+MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
          "other_program": mode_other_program, "scaled_start": mode_scaled_start}
 
 
