@@ -28,6 +28,35 @@ struct RecordingObserver : ControlObserver {
   int closes = 0;
 };
 
+// What a presentation can rely on as things go: a leaving control is still whole, and the form
+// itself goes only after every control has left it.
+TEST(Lifetime, ControlsLeaveWholeAndTheFormGoesLast) {
+  struct Watcher : RecordingObserver {
+    void ControlRemoved(TControl& c) override {
+      RecordingObserver::ControlRemoved(c);
+      if (dynamic_cast<TPanel*>(&c) != nullptr && c.IsWindowed()) ++wholePanels;
+    }
+    void FormDestroyed() override { removedBeforeFormWent.push_back(removed.size()); }
+    int wholePanels = 0;
+    std::vector<std::size_t> removedBeforeFormWent;
+  } watcher;
+  auto* form = new TForm(nullptr);
+  form->SetObserver(&watcher);
+  auto* first = new TPanel(form);
+  first->Parent = form;
+  auto* second = new TPanel(form);
+  second->Parent = form;
+
+  first->Free();
+  EXPECT_EQ(watcher.removed, std::vector<TControl*>{first});
+  EXPECT_EQ(watcher.wholePanels, 1);
+
+  form->Free();
+  EXPECT_EQ(watcher.removed, (std::vector<TControl*>{first, second}));
+  EXPECT_EQ(watcher.wholePanels, 2);
+  EXPECT_EQ(watcher.removedBeforeFormWent, std::vector<std::size_t>{2});
+}
+
 struct FormFixture : ::testing::Test {
   FormFixture() {
     form.ClientWidth = 640;

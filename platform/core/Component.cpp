@@ -16,8 +16,8 @@ TComponent::~TComponent() {
 
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
-    // Deleting removes the entry from components_ through RemoveComponent.
-    delete components_.back();
+    // Freeing removes the entry from components_ through RemoveComponent.
+    components_.back()->Free();
   }
 }
 

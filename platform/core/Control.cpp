@@ -24,6 +24,11 @@ TControl::~TControl() {
   if (Parent.parent_ != nullptr) Parent.parent_->RemoveControl(this);
 }
 
+void TControl::BeforeDestruction() {
+  Parent = nullptr;
+  TComponent::BeforeDestruction();
+}
+
 TControl::ParentLink& TControl::ParentLink::operator=(TWinControl* parent) {
   if (parent == parent_) return *this;
   if (parent_ != nullptr) parent_->RemoveControl(&self_);

@@ -70,6 +70,8 @@ class TControl : public TComponent, public PropertyHost {
   virtual void MouseMove(TShiftState shift, int x, int y);
 
  protected:
+  // Leaves the parent while still whole, so the presentation hears of a complete control.
+  void BeforeDestruction() override;
   void PropertyChanged(Change what) override;
   // Lets a kind of control react to its own properties before the presentation hears.
   virtual void Changed(Change /*what*/) {}

@@ -19,6 +19,8 @@ class ControlObserver {
   virtual void ControlRemoved(TControl& control) = 0;
   // The form asks to be closed.
   virtual void CloseRequested() = 0;
+  // The form is being destroyed, its controls already gone: never touch it again.
+  virtual void FormDestroyed() {}
   // News for the user of a screen reader, to be spoken once; nothing on screen changes. A
   // presentation that speaks to no assistive technology leaves it unsaid.
   virtual void Announce(const std::string& /*text*/) {}

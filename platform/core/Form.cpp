@@ -22,6 +22,16 @@ TForm::~TForm() {
   observer_ = nullptr;
 }
 
+void TForm::BeforeDestruction() {
+  // Every control leaves while the form is whole; then the presentation lets go of the form.
+  DestroyComponents();
+  if (ControlObserver* observer = observer_) {
+    observer_ = nullptr;
+    observer->FormDestroyed();
+  }
+  TWinControl::BeforeDestruction();
+}
+
 void TForm::Close() {
   if (observer_ != nullptr) {
     observer_->CloseRequested();

@@ -59,6 +59,7 @@ class TForm : public TWinControl {
   void SetObserver(ControlObserver* observer) { observer_ = observer; }
 
  protected:
+  void BeforeDestruction() override;
   void Changed(Change what) override;
 
  private:

@@ -48,7 +48,17 @@ FormPresenter::FormPresenter(TForm& form) : form_(form) {
 }
 
 FormPresenter::~FormPresenter() {
-  form_.SetObserver(nullptr);
+  if (!formGone_) form_.SetObserver(nullptr);
+  ReleaseWindow();
+}
+
+void FormPresenter::FormDestroyed() {
+  formGone_ = true;
+  disconnect(qApp, nullptr, this, nullptr);
+  ReleaseWindow();
+}
+
+void FormPresenter::ReleaseWindow() {
   for (auto& [control, peer] : peers_) DetachPeer(peer);
   peers_.clear();
   window_.reset();

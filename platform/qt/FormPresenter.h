@@ -42,12 +42,15 @@ class FormPresenter final : public QObject, public ControlObserver {
   void ControlInserted(TControl& control) override;
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
+  void FormDestroyed() override;
   void Announce(const std::string& text) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Lets go of every widget; the window goes with them.
+  void ReleaseWindow();
   friend class FormWidget;
 
   void CreatePeers(TControl& control);
@@ -72,6 +75,7 @@ class FormPresenter final : public QObject, public ControlObserver {
   void OnWindowClosed();
 
   TForm& form_;
+  bool formGone_ = false;
   std::unique_ptr<FormWidget> window_;
   std::unordered_map<const TControl*, QWidget*> peers_;
   RepaintTracker repaints_;

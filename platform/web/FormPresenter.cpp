@@ -128,8 +128,8 @@ void FormPresenter::CreatePeers(TControl& control) {
   for (int i = 0; i < windowed.ControlCount(); ++i) CreatePeers(*windowed.Controls(i));
 }
 
-// The control is part way through its destructor: only pointers are compared, and what lay inside
-// it is found through the elements.
+// What lay inside the control is found through the elements: its children stay behind, parentless,
+// and their peers go with it.
 void FormPresenter::DropPeers(const TControl* control) {
   const val element = peers_.at(control).element;
   std::unordered_set<const TControl*> gone;
@@ -333,7 +333,6 @@ void FormPresenter::ControlInserted(TControl& control) {
   if (control.IsWindowed()) ApplyTabOrder();
 }
 
-// Called from the control's destructor: nothing here may ask the control what kind it is.
 void FormPresenter::ControlRemoved(TControl& control) {
   if (lastPressed_ == &control) lastPressed_ = nullptr;
   if (pressedSurface_ == &control) pressedSurface_ = nullptr;
