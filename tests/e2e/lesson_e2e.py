@@ -62,6 +62,7 @@ LESSON = [
 
 DOUBLE_CLICK_GAP = 0.6  # longer than any double-click interval, so two clicks stay two clicks
 POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
+WINDOW_TIMEOUT = 60.0  # a fresh Wine prefix under load is slower still
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
 DESKTOP = "openbox"  # set by --desktop
 DESKTOPS = ("openbox", "bare", "weston-kiosk")
@@ -412,11 +413,16 @@ class Numira:
         return self.desk.log("Numira").strip()
 
     def find_window(self):
-        try:
-            out = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Vantiso"], self.env, timeout=30)
-        except Failure:
-            raise Failure(f"no Numira window appeared within 30 s (program {self.state()})") from None
-        return out.split()[0]
+        # Polled, not `search --sync`: that gives up at the first X error, and Wine's short-lived
+        # helper windows can vanish while it reads them.
+        def shown():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Vantiso"], env=self.env,
+                                   capture_output=True, timeout=15)
+            ids = found.stdout.decode(errors="replace").split()
+            return bool(ids), ids[0] if ids else f"program {self.state()}"
+
+        return poll(f"no Numira window appeared within {WINDOW_TIMEOUT} s", shown, timeout=WINDOW_TIMEOUT,
+                    interval=0.2)
 
     def state(self):
         rc = self.proc.poll()
