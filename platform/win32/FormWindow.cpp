@@ -415,15 +415,17 @@ void FormWindow::KeepFocusOffHidden(const TControl& leaving) {
   if (TakesFocusAway(leaving, ControlOf(GetFocus()))) SetFocus(form_hwnd_);
 }
 
-void FormWindow::PressFocusedButton() {
-  if (auto* button = dynamic_cast<TButton*>(ControlOf(GetFocus()))) button->Click();
-}
-
 bool FormWindow::PreTranslate(const MSG& message) {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (message.message != WM_KEYDOWN) return false;
   if (message.hwnd != form_hwnd_ && !IsChild(form_hwnd_, message.hwnd)) return false;
-  MoveFocus(GetKeyState(VK_SHIFT) < 0);
-  return true;
+  if (message.wParam == VK_TAB) {
+    MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  // Bit 30 of a key message says the key was already down: a held key's repeat.
+  const bool repeated = (message.lParam & (1L << 30)) != 0;
+  auto* button = dynamic_cast<TButton*>(ControlOf(GetFocus()));
+  return button != nullptr && button->KeyDown(static_cast<unsigned short>(message.wParam), repeated);
 }
 
 void FormWindow::FocusArrived(HWND previous) {
@@ -510,8 +512,6 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (auto* button = dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam)))) button->Click();
         return 0;
       }
-      // The dialog manager turns Enter into the form's OK; it presses the focused button.
-      if (lParam == 0 && LOWORD(wParam) == IDOK) PressFocusedButton();
       return 0;
     default:
       break;

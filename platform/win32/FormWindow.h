@@ -26,7 +26,8 @@ class FormWindow final : public ControlObserver {
 
   // Places the window as its Position says, shows it and gives the first tab stop the focus.
   void Show();
-  // Handles the keys the form gives a meaning to; false leaves the message to the dialog manager.
+  // Handles the keys the form and its buttons give a meaning to; false leaves the message to the
+  // dialog manager.
   bool PreTranslate(const MSG& message);
 
   HWND Handle() const { return form_hwnd_; }
@@ -68,7 +69,6 @@ class FormWindow final : public ControlObserver {
   void FocusFirstTabStop();
   void MoveFocus(bool backwards);
   void KeepFocusOffHidden(const TControl& leaving);
-  void PressFocusedButton();
   void FocusArrived(HWND previous);
   void ActivateForm();
   void ReportFrame();
