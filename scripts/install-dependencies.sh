@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the faces the window is designed with, and a Chinese fallback
   fonts-arphic-ukai fonts-liberation fonts-noto-cjk fontconfig
-  # on-screen tests: a display server, a window manager, input and screenshots
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  # on-screen tests: a display server, a session bus, a window manager, input and screenshots
+  xvfb xauth dbus openbox xdotool x11-utils imagemagick
   # the same on Wayland: a compositor and Qt's Wayland platform
   weston qt6-wayland
   # leak and memory checks
@@ -20,7 +20,7 @@ packages=(
   # the Windows program: cross-built with MinGW-w64, played under Wine
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 python3 wine wine64
   # accessibility over AT-SPI
-  at-spi2-core dbus dbus-x11 python3-pyatspi
+  at-spi2-core dbus-x11 python3-pyatspi
   # a real screen reader
   orca
   # the page: WebAssembly, its faces cut down to WOFF2, and the browsers that test it

@@ -5,7 +5,7 @@ Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/T
 
 The program runs on a private Xvfb display under openbox, or on one with no window manager at all
 (nothing ever hands the window the focus), or under the Wayland compositor weston: with its x11
-backend inside an Xvfb of its own (kiosk shell). Every action is
+backend inside an Xvfb of its own (kiosk shell). Each run has a session bus of its own. Every action is
 a real X event sent by xdotool (into weston's window, for Wayland); every check is made on pixels
 grabbed with ImageMagick's `import`. Set NUMIRA_SCREENSHOTS to a folder
 to keep a picture of the window at each step.
@@ -79,10 +79,12 @@ class Failure(Exception):
 
 
 def own_environment():
-    """The caller's environment without its display and Qt settings (platform, scale, font
-    resolution, theme), which would change what the program shows; each run sets its own."""
+    """The caller's environment without its display, buses and Qt settings (platform, scale, font
+    resolution, theme), which would change what the program shows or talks to; each run sets its
+    own."""
     return {k: v for k, v in os.environ.items()
-            if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+            if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
+                                                     "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
 
 
 def cell_rect(n):
@@ -201,6 +203,7 @@ class Desktop:
         self.workdir = workdir
         self.kind = kind or DESKTOP
         self.procs = []
+        self.bus = None
         self.env = None
         self.input_env = None  # where xdotool and import act: the X display the learner sees
         self.launcher = None
@@ -228,9 +231,10 @@ class Desktop:
         tools = {"openbox": ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"),
                  "bare": ("Xvfb", "xdotool", "xwininfo", "xprop", "import"),
                  "weston-kiosk": ("Xvfb", "weston", "xdotool", "import")}[self.kind]
-        for tool in tools:
+        for tool in ("dbus-daemon", *tools):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
+        self.start_bus()
         if self.wayland:
             self.start_weston()
         else:
@@ -239,27 +243,40 @@ class Desktop:
         self.launcher.start()
         self.env = self.launcher.env
 
-    def start_xvfb(self, width, height):
-        """Starts an Xvfb of that size and gives an environment that names it."""
+    def spawn_reporting(self, name, cmd, what):
+        """Starts a server that writes one line naming where it listens to the descriptor given in
+        place of {fd} in cmd, and returns that line."""
         r, w = os.pipe()
         try:
-            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                                "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
+            self.spawn(name, [arg.replace("{fd}", str(w)) for arg in cmd], pass_fds=(w,))
         finally:
             os.close(w)
-        number = b""
+        line = b""
         deadline = time.monotonic() + 20
         with os.fdopen(r, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n"):
+            while not line.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                    raise Failure("Xvfb did not report a display number within 20 s:\n" + self.log("Xvfb"))
-                got = pipe.read(16)
+                    raise Failure(f"{name} did not report {what} within 20 s:\n" + self.log(name))
+                got = pipe.read(256)
                 if not got:
-                    raise Failure("Xvfb stopped before reporting a display:\n" + self.log("Xvfb"))
-                number += got
+                    raise Failure(f"{name} stopped before reporting {what}:\n" + self.log(name))
+                line += got
+        return line.decode().strip()
+
+    def start_bus(self):
+        """A session bus of this run's own: what the program and the desktop look up or start on
+        a bus (the accessibility bus, a theme's settings) stays in this run, and goes down with it."""
+        self.bus = self.spawn_reporting("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                                        "--print-address={fd}"], "a bus address")
+
+    def start_xvfb(self, width, height):
+        """Starts an Xvfb of that size and gives an environment that names it and this run's bus."""
+        number = self.spawn_reporting("Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24",
+                                               "-nolisten", "tcp", "-noreset"], "a display number")
         env = own_environment()
-        env["DISPLAY"] = ":" + number.decode().strip()
+        env["DISPLAY"] = ":" + number
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         return env
 
     def start_x(self):
