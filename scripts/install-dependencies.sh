@@ -11,8 +11,8 @@ packages=(
   fonts-arphic-ukai fonts-liberation fonts-noto-cjk fontconfig
   # on-screen tests: a display server, a session bus, a window manager, input and screenshots
   xvfb xauth dbus openbox xdotool x11-utils imagemagick
-  # the same on Wayland: a compositor and Qt's Wayland platform
-  weston qt6-wayland
+  # the same on Wayland: a compositor, Qt's Wayland platform, and X clients inside the compositor
+  weston qt6-wayland xwayland
   # leak and memory checks
   valgrind
   # install tree

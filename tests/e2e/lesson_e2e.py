@@ -4,9 +4,10 @@
 Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/TO/Numira[.exe]
 
 The program runs on a private Xvfb display under openbox, or on one with no window manager at all
-(nothing ever hands the window the focus), or under the Wayland compositor weston: with its x11
-backend inside an Xvfb of its own (kiosk shell). Each run has a session bus of its own. Every action is
-a real X event sent by xdotool (into weston's window, for Wayland); every check is made on pixels
+(nothing ever hands the window the focus), or under the Wayland compositor weston, with its x11
+backend inside an Xvfb of its own: the kiosk shell, the kiosk shell with the program as an X client
+of XWayland, or the desktop shell. Each run has a session bus of its own. Every action is
+a real X event sent by xdotool (into weston's window, under weston); every check is made on pixels
 grabbed with ImageMagick's `import`. Set NUMIRA_SCREENSHOTS to a folder
 to keep a picture of the window at each step.
 
@@ -65,7 +66,7 @@ POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
 WINDOW_TIMEOUT = 60.0  # a fresh Wine prefix under load is slower still
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
 DESKTOP = "openbox"  # set by --desktop
-DESKTOPS = ("openbox", "bare", "weston-kiosk")
+DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-xwayland", "weston-desktop")
 
 # weston's output inside its Xvfb, and a spot of that Xvfb outside it: weston's x11 backend turns
 # pointer motion into relative moves, so every move comes in from outside to land where it aims.
@@ -209,8 +210,13 @@ class Desktop:
         self.launcher = None
 
     @property
-    def wayland(self):
+    def weston(self):
         return self.kind.startswith("weston")
+
+    @property
+    def x_client(self):
+        """Whether the program is an X client, whose window X tools can find and read."""
+        return self.kind in ("openbox", "bare", "weston-xwayland")
 
     def spawn(self, name, cmd, env=None, **kw):
         log = open(os.path.join(self.workdir, name + ".log"), "wb")
@@ -230,12 +236,14 @@ class Desktop:
     def start(self):
         tools = {"openbox": ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"),
                  "bare": ("Xvfb", "xdotool", "xwininfo", "xprop", "import"),
-                 "weston-kiosk": ("Xvfb", "weston", "xdotool", "import")}[self.kind]
+                 "weston-kiosk": ("Xvfb", "weston", "xdotool", "import"),
+                 "weston-xwayland": ("Xvfb", "weston", "Xwayland", "xdotool", "xprop", "import"),
+                 "weston-desktop": ("Xvfb", "weston", "xdotool", "import")}[self.kind]
         for tool in ("dbus-daemon", *tools):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
         self.start_bus()
-        if self.wayland:
+        if self.weston:
             self.start_weston()
         else:
             self.start_x()
@@ -294,22 +302,32 @@ class Desktop:
         runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(runtime, 0o700)
         socket = "numira-e2e"
-        cmd = ["weston", "--shell=kiosk-shell.so", "--use-pixman", "--no-config", f"--socket={socket}",
-               f"--width={WESTON_W}", f"--height={WESTON_H}"]
+        shell = "desktop-shell.so" if self.kind == "weston-desktop" else "kiosk-shell.so"
+        cmd = ["weston", "--backend=x11-backend.so", f"--shell={shell}", "--use-pixman", "--no-config",
+               f"--socket={socket}", f"--width={WESTON_W}", f"--height={WESTON_H}"]
+        if self.kind == "weston-xwayland":
+            cmd.append("--xwayland")
         env = self.start_xvfb(OUTER_W, OUTER_H)
         self.input_env = env
-        cmd.insert(1, "--backend=x11-backend.so")
         env["XDG_RUNTIME_DIR"] = runtime
         self.spawn("weston", cmd, env=env)
         poll("weston did not open its socket",
              lambda: (os.path.exists(os.path.join(runtime, socket)), self.log("weston")[-2000:]))
         app = {k: v for k, v in env.items() if k != "DISPLAY"}
-        app.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
+        if self.kind == "weston-xwayland":
+            # weston opens an X display of its own and starts XWayland on it when a client comes.
+            def listening():
+                m = re.search(r"xserver listening on display (:\d+)", self.log("weston"))
+                return bool(m), m.group(1) if m else self.log("weston")[-2000:]
+
+            app.update(DISPLAY=poll("weston opened no X display", listening), QT_QPA_PLATFORM="xcb")
+        else:
+            app.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland")
         self.env = app
 
     def pointer_to(self, x, y):
         """xdotool's words for putting the pointer at (x, y) of the screen."""
-        if self.wayland:
+        if self.weston:
             # Coming in is an enter, not a motion: a step aside and back makes the motion that
             # hovering needs.
             x, y = int(x), int(y)
@@ -424,7 +442,7 @@ class Numira:
         self.env = desktop.env
         self.scale = desktop.launcher.scale
         self.proc = desktop.spawn("Numira", desktop.launcher.command(binary), env=desktop.env)
-        self.win = None if desktop.wayland else self.find_window()
+        self.win = self.find_window() if desktop.x_client else None
 
     def stderr(self):
         return self.desk.log("Numira").strip()
@@ -454,7 +472,7 @@ class Numira:
         poll("the window never became active", active)
 
     def geometry(self):
-        if self.desk.wayland:
+        if self.desk.weston:
             return self.located()
         info = run(["xwininfo", "-id", self.win], self.env)
         field = {k: int(v) for k, v in re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info, re.M)}
@@ -520,7 +538,7 @@ class Lesson:
         cmd = ["xdotool"]
         for x, y in points:
             cmd += [*self.app.desk.pointer_to(*self.on_screen(x, y)), "click", "1"]
-        if self.app.desk.wayland:
+        if self.app.desk.weston:
             # weston draws the pointer into the picture: park it where no check looks.
             cmd += self.app.desk.pointer_to(*self.on_screen(*QUIET_SPOT))
         run(cmd, self.app.desk.input_env)
@@ -762,14 +780,11 @@ class Lesson:
 
 
 def check_placement(app):
-    if app.desk.wayland:
-        check_wayland_placement(app)
+    if app.desk.weston:
+        check_weston_placement(app)
         return
     if app.desk.kind == "openbox":  # with no window manager nothing is ever active
         app.wait_active()
-    caption = run(["xprop", "-id", app.win, "_NET_WM_NAME"], app.env)
-    if f'"{CAPTION}"' not in caption:
-        raise Failure(f"the caption is {caption.strip()!r}, not {CAPTION!r}")
 
     def centred():
         g = app.geometry()
@@ -782,30 +797,47 @@ def check_placement(app):
         return ok, f"frame {fw}x{fh} at ({fx},{fy}), expected at {want} on a {SCREEN_W}x{SCREEN_H} screen"
 
     poll("the window did not centre its frame on the screen", centred, timeout=5)
+    check_client_size(app)
+    check_x_properties(app)
+
+
+def check_client_size(app):
     g = app.geometry()
     _, _, client_w, client_h = scaled((0, 0, CLIENT_W, CLIENT_H), app.scale)
     if (g["w"], g["h"]) != (client_w, client_h):
         raise Failure(f"the client area is {g['w']}x{g['h']}, not {client_w}x{client_h}")
+
+
+def check_x_properties(app):
+    """The caption, and the size fixed for the window manager."""
+    caption = run(["xprop", "-id", app.win, "_NET_WM_NAME"], app.env)
+    if f'"{CAPTION}"' not in caption:
+        raise Failure(f"the caption is {caption.strip()!r}, not {CAPTION!r}")
+    _, _, client_w, client_h = scaled((0, 0, CLIENT_W, CLIENT_H), app.scale)
     hints = run(["xprop", "-id", app.win, "WM_NORMAL_HINTS"], app.env)
     for bound in ("minimum", "maximum"):
         if f" {bound} size: {client_w} by {client_h}" not in hints:
             raise Failure(f"the window does not fix its size to {client_w}x{client_h} ({bound}):\n{hints.strip()}")
 
 
-def check_wayland_placement(app):
-    """A Wayland client cannot place itself: the kiosk shell centres it on weston's output. Its
-    client area keeps the designed size."""
-    g = app.geometry()
-    if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H):
-        raise Failure(f"the client area is {g['w']}x{g['h']}, not {CLIENT_W}x{CLIENT_H}")
-    want = ((WESTON_W - CLIENT_W) // 2, (WESTON_H - CLIENT_H) // 2)
-    if (g["x"], g["y"]) != want:
-        raise Failure(f"the kiosk shell put the client area at ({g['x']},{g['y']}), not at {want}")
+def check_weston_placement(app):
+    """A client of weston cannot place itself. Its client area keeps the designed size wherever the
+    shell puts it; the kiosk shell centres a Wayland window on its output."""
+    check_client_size(app)
+    if app.desk.x_client:
+        # The kiosk shell gives an X window the whole output, whatever size it asks for: the
+        # window shows at its own size in the corner of that, and is not centred.
+        check_x_properties(app)
+    elif app.desk.kind == "weston-kiosk":
+        g = app.geometry()
+        want = ((WESTON_W - CLIENT_W) // 2, (WESTON_H - CLIENT_H) // 2)
+        if (g["x"], g["y"]) != want:
+            raise Failure(f"the kiosk shell put the client area at ({g['x']},{g['y']}), not at {want}")
 
 
 def check_quiet(app):
-    """The re-centring a Wayland client cannot do is left undone without a word."""
-    if app.desk.wayland and app.stderr():
+    """The re-centring a client of weston cannot do is left undone without a word."""
+    if app.desk.weston and app.stderr():
         raise Failure(f"the program wrote to stderr under {app.desk.kind}:\n{app.stderr()}")
 
 
@@ -926,8 +958,59 @@ def mode_scaled_start(binary, workdir):
         desk.close()
 
 
+# Where Qt's client-side decoration on Wayland (Qt 6.4) has its resize edges and its close box, in
+# client coordinates: a 3-px border on three sides, a 30-px title bar above.
+DECORATION_GRIPS = (("the bottom-right corner", (641, 437)), ("the right edge", (641, 218)),
+                    ("the bottom edge", (320, 437)))
+CLOSE_BOX = (626, -16)
+
+
+def run_of(shot, start, step, limit):
+    """How many pixels from start on, in the step's direction, have start's colour."""
+    x, y = start
+    colour = shot.px(x, y)
+    n = 0
+    while n < limit and shot.px(x + n * step[0], y + n * step[1]) == colour:
+        n += 1
+    return n
+
+
+def mode_decoration(binary, workdir):
+    """The window drawn with its own decoration: dragging its border leaves the fixed size as it
+    is, and its close box ends the program."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        check_placement(app)
+        lesson = Lesson(app, None)
+        lesson.wait_board("the board did not appear without any click")
+        for name, grip in DECORATION_GRIPS:
+            x, y = map(int, lesson.on_screen(*grip))
+            drag = ["mousedown", "1"]
+            for step in range(1, 5):  # in steps, as a hand drags
+                drag += ["mousemove", str(x + 30 * step), str(y + 25 * step)]
+            run(["xdotool", *desk.pointer_to(x, y), "sleep", "0.2", *drag, "sleep", "0.2", "mouseup", "1"],
+                desk.input_env)
+            lesson.settle_on(1)  # handled after the drag, so the drag was handled
+            g = app.located()
+            lesson.origin = (g["x"], g["y"])
+            shot = lesson.grab()
+            # The form paints its own 640 x 436 whatever the window's size: a grown window shows
+            # as a border wider on the right or below than on the left.
+            border = [run_of(shot, (-1, CLIENT_H // 2), (-1, 0), CLIENT_W),
+                      run_of(shot, (CLIENT_W, CLIENT_H // 2), (1, 0), CLIENT_W),
+                      run_of(shot, (CLIENT_W // 2, CLIENT_H), (0, 1), CLIENT_H)]
+            if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H) or len(set(border)) != 1:
+                raise Failure(f"dragging {name} of the decoration changed the window: client area "
+                              f"{g['w']}x{g['h']}, border left/right/below {border} px")
+        close_with(app, "clicking the decoration's close box", lambda: lesson.click_at(CLOSE_BOX))
+    finally:
+        desk.close()
+
+
 MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
-         "other_program": mode_other_program, "scaled_start": mode_scaled_start}
+         "other_program": mode_other_program, "scaled_start": mode_scaled_start, "decoration": mode_decoration}
 
 
 def main():
