@@ -17,6 +17,8 @@ packages=(
   valgrind
   # install tree
   desktop-file-utils appstream
+  # the Debian package: its build (dpkg-buildpackage checks build-essential), lint and a clean copy
+  build-essential dpkg-dev debhelper fakeroot lintian git
   # the Windows program: cross-built with MinGW-w64, played under Wine
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 python3 wine wine64
   # accessibility over AT-SPI
