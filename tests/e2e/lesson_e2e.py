@@ -6,9 +6,10 @@ Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/T
 The program runs on a private Xvfb display under openbox, or on one with no window manager at all
 (nothing ever hands the window the focus), or under the Wayland compositor weston, with its x11
 backend inside an Xvfb of its own: the kiosk shell, the kiosk shell with the program as an X client
-of XWayland, or the desktop shell. Each run has a session bus of its own. Every action is
-a real X event sent by xdotool (into weston's window, under weston); every check is made on pixels
-grabbed with ImageMagick's `import`. Set NUMIRA_SCREENSHOTS to a folder
+of XWayland, or the desktop shell; or with its headless backend, which has no seat, so nothing can
+be focused or clicked. Each run has a session bus of its own. Every action is a real X event sent
+by xdotool (into weston's window, under weston); every check is made on pixels grabbed with
+ImageMagick's `import`, or taken by weston-screenshooter when headless. Set NUMIRA_SCREENSHOTS to a folder
 to keep a picture of the window at each step.
 
 With --wine the program is the Windows build, run by Wine in a prefix made for this run and at the
@@ -66,7 +67,7 @@ POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
 WINDOW_TIMEOUT = 60.0  # a fresh Wine prefix under load is slower still
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
 DESKTOP = "openbox"  # set by --desktop
-DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-xwayland", "weston-desktop")
+DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-xwayland", "weston-desktop", "weston-headless")
 
 # weston's output inside its Xvfb, and a spot of that Xvfb outside it: weston's x11 backend turns
 # pointer motion into relative moves, so every move comes in from outside to land where it aims.
@@ -104,9 +105,9 @@ def centre(rect):
     return x + w // 2, y + h // 2
 
 
-def run(cmd, env, timeout=15, check=True):
+def run(cmd, env, timeout=15, check=True, cwd=None):
     try:
-        done = subprocess.run(cmd, env=env, capture_output=True, timeout=timeout)
+        done = subprocess.run(cmd, env=env, capture_output=True, timeout=timeout, cwd=cwd)
     except subprocess.TimeoutExpired:
         raise Failure(f"{cmd[0]} did not answer within {timeout} s: {' '.join(cmd)}") from None
     if check and done.returncode != 0:
@@ -238,7 +239,8 @@ class Desktop:
                  "bare": ("Xvfb", "xdotool", "xwininfo", "xprop", "import"),
                  "weston-kiosk": ("Xvfb", "weston", "xdotool", "import"),
                  "weston-xwayland": ("Xvfb", "weston", "Xwayland", "xdotool", "xprop", "import"),
-                 "weston-desktop": ("Xvfb", "weston", "xdotool", "import")}[self.kind]
+                 "weston-desktop": ("Xvfb", "weston", "xdotool", "import"),
+                 "weston-headless": ("weston", "weston-screenshooter", "convert")}[self.kind]
         for tool in ("dbus-daemon", *tools):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
@@ -302,13 +304,21 @@ class Desktop:
         runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(runtime, 0o700)
         socket = "numira-e2e"
-        shell = "desktop-shell.so" if self.kind == "weston-desktop" else "kiosk-shell.so"
-        cmd = ["weston", "--backend=x11-backend.so", f"--shell={shell}", "--use-pixman", "--no-config",
-               f"--socket={socket}", f"--width={WESTON_W}", f"--height={WESTON_H}"]
+        shell = "kiosk-shell.so" if self.kind in ("weston-kiosk", "weston-xwayland") else "desktop-shell.so"
+        cmd = ["weston", f"--shell={shell}", "--use-pixman", "--no-config", f"--socket={socket}",
+               f"--width={WESTON_W}", f"--height={WESTON_H}"]
         if self.kind == "weston-xwayland":
             cmd.append("--xwayland")
-        env = self.start_xvfb(OUTER_W, OUTER_H)
-        self.input_env = env
+        if self.kind == "weston-headless":
+            # No seat, no screen: what is on the output is read with weston's screenshooter, which
+            # --debug offers to clients.
+            cmd += ["--backend=headless-backend.so", "--debug"]
+            env = own_environment()
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        else:
+            cmd.append("--backend=x11-backend.so")
+            env = self.start_xvfb(OUTER_W, OUTER_H)
+            self.input_env = env
         env["XDG_RUNTIME_DIR"] = runtime
         self.spawn("weston", cmd, env=env)
         poll("weston did not open its socket",
@@ -337,10 +347,30 @@ class Desktop:
 
     def grab(self):
         """The whole screen as an 8-bit PPM picture."""
+        if self.kind == "weston-headless":
+            return self.screenshot()
         cmd = ["import", "-window", "root", "-depth", "8", "ppm:-"]
         out = subprocess.run(cmd, env=self.input_env or self.env, capture_output=True, timeout=15)
         if out.returncode != 0:
             raise Failure(f"{cmd[0]} could not grab the screen: " + out.stderr.decode(errors="replace"))
+        return out.stdout
+
+    def screenshot(self):
+        """weston's output as an 8-bit PPM picture, taken by weston-screenshooter. It writes a PNG
+        into the folder it runs in."""
+        folder = os.path.join(self.workdir, "screenshots")
+        os.makedirs(folder, exist_ok=True)
+        run(["weston-screenshooter"], dict(self.env, WAYLAND_DISPLAY="numira-e2e"), timeout=15, cwd=folder)
+        pictures = os.listdir(folder)
+        if len(pictures) != 1:
+            raise Failure(f"weston-screenshooter left {pictures} instead of one picture")
+        png = os.path.join(folder, pictures[0])
+        try:
+            out = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], capture_output=True, timeout=15)
+        finally:
+            os.remove(png)
+        if out.returncode != 0:
+            raise Failure("convert could not read weston's screenshot: " + out.stderr.decode(errors="replace"))
         return out.stdout
 
     def close(self):
@@ -975,6 +1005,24 @@ def run_of(shot, start, step, limit):
     return n
 
 
+def mode_unseen_start(binary, workdir):
+    """With no seat at all nothing can ever be focused or clicked: the board is on the output all
+    the same."""
+    desk = Desktop(workdir)
+    try:
+        desk.start()
+        app = Numira(desk, binary)
+        check_placement(app)
+        shot = Lesson(app, None).wait_board("the board did not appear with no focus given")
+        if not Lesson.button_shown(shot, EXIT):
+            raise Failure("the Exit button is not in place")
+        if app.proc.poll() is not None:
+            raise Failure(f"Numira {app.state()}")
+        check_quiet(app)
+    finally:
+        desk.close()
+
+
 def mode_decoration(binary, workdir):
     """The window drawn with its own decoration: dragging its border leaves the fixed size as it
     is, and its close box ends the program."""
@@ -1010,7 +1058,8 @@ def mode_decoration(binary, workdir):
 
 
 MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
-         "other_program": mode_other_program, "scaled_start": mode_scaled_start, "decoration": mode_decoration}
+         "other_program": mode_other_program, "scaled_start": mode_scaled_start, "decoration": mode_decoration,
+         "unseen_start": mode_unseen_start}
 
 
 def main():
