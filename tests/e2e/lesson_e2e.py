@@ -6,8 +6,8 @@ Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/T
 The program runs on a private Xvfb display under openbox, or on one with no window manager at all
 (nothing ever hands the window the focus), or under the Wayland compositor weston, with its x11
 backend inside an Xvfb of its own: the kiosk shell, the kiosk shell with the program as an X client
-of XWayland, or the desktop shell; or with its headless backend, which has no seat, so nothing can
-be focused or clicked. Each run has a session bus of its own. Every action is a real X event sent
+of XWayland, or the desktop shell; or with its headless backend (desktop shell, the program on
+Wayland or XWayland), which has no seat, so nothing can be focused or clicked. Each run has a session bus of its own. Every action is a real X event sent
 by xdotool (into weston's window, under weston); every check is made on pixels grabbed with
 ImageMagick's `import`, or taken by weston-screenshooter when headless. Set NUMIRA_SCREENSHOTS to a folder
 to keep a picture of the window at each step.
@@ -67,7 +67,8 @@ POLL_TIMEOUT = 20.0  # generous: sanitizer builds and parallel tests are slow
 WINDOW_TIMEOUT = 60.0  # a fresh Wine prefix under load is slower still
 WINE_DPI = None  # set by --wine: the density the Windows build runs at
 DESKTOP = "openbox"  # set by --desktop
-DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-xwayland", "weston-desktop", "weston-headless")
+DESKTOPS = ("openbox", "bare", "weston-kiosk", "weston-xwayland", "weston-desktop", "weston-headless",
+            "weston-headless-xwayland")
 
 # weston's output inside its Xvfb, and a spot of that Xvfb outside it: weston's x11 backend turns
 # pointer motion into relative moves, so every move comes in from outside to land where it aims.
@@ -217,7 +218,15 @@ class Desktop:
     @property
     def x_client(self):
         """Whether the program is an X client, whose window X tools can find and read."""
-        return self.kind in ("openbox", "bare", "weston-xwayland")
+        return self.kind in ("openbox", "bare") or self.xwayland
+
+    @property
+    def xwayland(self):
+        return self.kind.endswith("xwayland")
+
+    @property
+    def headless(self):
+        return self.kind.startswith("weston-headless")
 
     def spawn(self, name, cmd, env=None, **kw):
         log = open(os.path.join(self.workdir, name + ".log"), "wb")
@@ -240,7 +249,9 @@ class Desktop:
                  "weston-kiosk": ("Xvfb", "weston", "xdotool", "import"),
                  "weston-xwayland": ("Xvfb", "weston", "Xwayland", "xdotool", "xprop", "import"),
                  "weston-desktop": ("Xvfb", "weston", "xdotool", "import"),
-                 "weston-headless": ("weston", "weston-screenshooter", "convert")}[self.kind]
+                 "weston-headless": ("weston", "weston-screenshooter", "convert"),
+                 "weston-headless-xwayland": ("weston", "Xwayland", "weston-screenshooter", "convert", "xdotool",
+                                              "xprop")}[self.kind]
         for tool in ("dbus-daemon", *tools):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
@@ -307,9 +318,9 @@ class Desktop:
         shell = "kiosk-shell.so" if self.kind in ("weston-kiosk", "weston-xwayland") else "desktop-shell.so"
         cmd = ["weston", f"--shell={shell}", "--use-pixman", "--no-config", f"--socket={socket}",
                f"--width={WESTON_W}", f"--height={WESTON_H}"]
-        if self.kind == "weston-xwayland":
+        if self.xwayland:
             cmd.append("--xwayland")
-        if self.kind == "weston-headless":
+        if self.headless:
             # No seat, no screen: what is on the output is read with weston's screenshooter, which
             # --debug offers to clients.
             cmd += ["--backend=headless-backend.so", "--debug"]
@@ -324,7 +335,7 @@ class Desktop:
         poll("weston did not open its socket",
              lambda: (os.path.exists(os.path.join(runtime, socket)), self.log("weston")[-2000:]))
         app = {k: v for k, v in env.items() if k != "DISPLAY"}
-        if self.kind == "weston-xwayland":
+        if self.xwayland:
             # weston opens an X display of its own and starts XWayland on it when a client comes.
             def listening():
                 m = re.search(r"xserver listening on display (:\d+)", self.log("weston"))
@@ -347,7 +358,7 @@ class Desktop:
 
     def grab(self):
         """The whole screen as an 8-bit PPM picture."""
-        if self.kind == "weston-headless":
+        if self.headless:
             return self.screenshot()
         cmd = ["import", "-window", "root", "-depth", "8", "ppm:-"]
         out = subprocess.run(cmd, env=self.input_env or self.env, capture_output=True, timeout=15)
