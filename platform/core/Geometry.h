@@ -24,6 +24,14 @@ struct TBounds {
            o.top < Bottom();
   }
   constexpr TBounds Translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
+  // The pixels the two share; empty (zero size) where they share none.
+  constexpr TBounds Intersection(const TBounds& o) const {
+    const int l = left > o.left ? left : o.left;
+    const int t = top > o.top ? top : o.top;
+    const int r = Right() < o.Right() ? Right() : o.Right();
+    const int b = Bottom() < o.Bottom() ? Bottom() : o.Bottom();
+    return {l, t, r > l ? r - l : 0, b > t ? b - t : 0};
+  }
   friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
 };
 

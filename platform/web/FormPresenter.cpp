@@ -9,6 +9,7 @@
 #include "CanvasText.h"
 #include "KeyboardFocus.h"
 #include "Panel.h"
+#include "RepaintReach.h"
 #include "WebFaces.h"
 
 namespace numira::web {
@@ -33,14 +34,6 @@ TShiftState ShiftOf(const val& event) {
   if (buttons & 2) s.Add(ShiftFlag::Right);
   if (buttons & 4) s.Add(ShiftFlag::Middle);
   return s;
-}
-
-TBounds Intersect(const TBounds& a, const TBounds& b) {
-  const int left = std::max(a.left, b.left);
-  const int top = std::max(a.top, b.top);
-  const int right = std::min(a.Right(), b.Right());
-  const int bottom = std::min(a.Bottom(), b.Bottom());
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 }  // namespace
@@ -235,23 +228,12 @@ void FormPresenter::Flush() {
 }
 
 void FormPresenter::RepaintArea(TWinControl& surface, const TBounds& area) {
-  Peer* peer = PeerFor(&surface);
-  if (peer == nullptr || peer->canvas.isUndefined()) return;
-  const TBounds clipped = Intersect(area, SurfaceRect(surface));
-  if (clipped.width <= 0 || clipped.height <= 0) return;
-  val context = peer->canvas.call<val>("getContext", val("2d"));
-  context.call<void>("setTransform", density_, 0, 0, density_, 0, 0);
-  painter_.Paint(context, surface, clipped);
-  // Panels that show this surface beneath their bevel show the change as well.
-  for (int i = 0; i < surface.ControlCount(); ++i) {
-    TControl* child = surface.Controls(i);
-    if (!child->IsWindowed() || !child->Visible) continue;
-    auto* windowed = static_cast<TWinControl*>(child);
-    if (!windowed->ParentBackground) continue;
-    const TBounds overlap = Intersect(clipped, child->BoundsRect());
-    if (overlap.width <= 0 || overlap.height <= 0) continue;
-    RepaintArea(*windowed,
-                {overlap.left - child->Left, overlap.top - child->Top, overlap.width, overlap.height});
+  for (const auto& [reached, part] : RepaintReach(surface, area)) {
+    Peer* peer = PeerFor(reached);
+    if (peer == nullptr || peer->canvas.isUndefined()) continue;
+    val context = peer->canvas.call<val>("getContext", val("2d"));
+    context.call<void>("setTransform", density_, 0, 0, density_, 0, 0);
+    painter_.Paint(context, *reached, part);
   }
 }
 

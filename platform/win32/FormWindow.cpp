@@ -9,6 +9,7 @@
 #include "FirstPlacement.h"
 #include "FontCache.h"
 #include "KeyboardFocus.h"
+#include "RepaintReach.h"
 #include "SurfacePainter.h"
 #include "Utf16.h"
 
@@ -30,14 +31,6 @@ DWORD FormStyle(const TForm& form) {
   if (icons & biMinimize) style |= WS_MINIMIZEBOX;
   if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
   return style;
-}
-
-TBounds Intersection(const TBounds& a, const TBounds& b) {
-  const int left = std::max(a.left, b.left);
-  const int top = std::max(a.top, b.top);
-  const int right = std::min(a.Right(), b.Right());
-  const int bottom = std::min(a.Bottom(), b.Bottom());
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 TShiftState ShiftOf(WPARAM keys) {
@@ -327,17 +320,11 @@ void FormWindow::Paint(HWND hwnd, const TWinControl& control) {
 }
 
 void FormWindow::InvalidateSurface(const TWinControl& surface, const TBounds& area) {
-  if (area.width <= 0 || area.height <= 0) return;
-  HWND peer = WindowOf(surface);
-  if (peer == nullptr) return;
-  const RECT r = density_.ToScreen(area);
-  InvalidateRect(peer, &r, FALSE);
-  for (int i = 0; i < surface.ControlCount(); ++i) {
-    const auto* child = dynamic_cast<const TWinControl*>(surface.Controls(i));
-    if (child == nullptr || !child->Visible || !child->ParentBackground) continue;
-    const TBounds shared = Intersection(area, child->BoundsRect());
-    InvalidateSurface(*child,
-                      {shared.left - child->Left, shared.top - child->Top, shared.width, shared.height});
+  for (const auto& [reached, part] : RepaintReach(surface, area)) {
+    HWND peer = WindowOf(*reached);
+    if (peer == nullptr) continue;
+    const RECT r = density_.ToScreen(part);
+    InvalidateRect(peer, &r, FALSE);
   }
 }
 
