@@ -162,6 +162,8 @@ def install_run_purge(source, deb):
         check_runs(source)
     finally:
         if installed:
+            # Stopped halfway, the purge would leave the package on the machine: it finishes first.
+            signal.signal(signal.SIGTERM, signal.SIG_IGN)
             result = apt("purge", PACKAGE)
             if result.returncode != 0:
                 fail(f"apt-get purge {PACKAGE} failed:\n{tail(result.stdout + result.stderr)}")
