@@ -74,6 +74,11 @@ def package_status():
     return result.stdout.split()[-1] if result.returncode == 0 and result.stdout.strip() else None
 
 
+def installed_packages():
+    listed = run(["dpkg-query", "-W", "-f=${binary:Package} ${Status}\n"]).stdout.splitlines()
+    return {line.split()[0] for line in listed if line.endswith(" installed")}
+
+
 def copy_sources(source, into):
     """What a fresh clone holds plus the work not yet committed: no build or dist folders."""
     listed = run(["git", "-c", "safe.directory=*", "-C", str(source), "ls-files", "-z", "--cached", "--others",
@@ -150,6 +155,7 @@ def check_runs(source):
 def install_run_purge(source, deb):
     paths = contents(deb)
     existed = {p for p in paths if os.path.lexists(p)}
+    packages = installed_packages()
     owned = set()
     # Run from the package's folder, as the README shows: apt takes a path, not a name.
     result = apt("install", f"./{deb.name}", cwd=deb.parent)
@@ -170,6 +176,10 @@ def install_run_purge(source, deb):
     left = sorted(p for p in owned | paths if p not in existed and os.path.lexists(p))
     if left:
         fail(f"left after purging: {left}")
+    brought = sorted(installed_packages() - packages)
+    if brought:
+        fail(f"installing {PACKAGE} brought in {brought}, which purging it leaves on the machine: "
+             "scripts/install-dependencies.sh does not install them")
     result = run(["dpkg", "-s", PACKAGE])
     if result.returncode == 0 or "is not installed" not in result.stderr:
         fail(f"after purging, dpkg -s {PACKAGE} says:\n{result.stdout}{result.stderr}")
