@@ -301,9 +301,21 @@ class Lesson:
 
     def settle_on(self, n):
         """Moves onto cell n and waits for its hover frame: the clicks sent before are then handled."""
-        self.move_to(*centre(cell_rect(n)))
-        poll(f"no red hover frame drew itself around cell {n}",
-             lambda: (self.hover_frame_on(self.grab(), n), f"pixel at cell {n}'s left edge is not {hexc(RED)}"))
+        target = centre(cell_rect(n))
+        self.move_to(*target)
+        moved = [time.monotonic()]
+
+        def framed():
+            if self.hover_frame_on(self.grab(), n):
+                return True, None
+            # On a busy machine a move into weston's window can come to nothing (its x11 backend
+            # makes relative moves of them): move again, as a hand would.
+            if self.app.desk.weston and time.monotonic() - moved[0] > 3:
+                self.move_to(*target)
+                moved[0] = time.monotonic()
+            return False, f"pixel at cell {n}'s left edge is not {hexc(RED)}"
+
+        poll(f"no red hover frame drew itself around cell {n}", framed)
 
     @staticmethod
     def button_shown(shot, rect):
@@ -725,7 +737,10 @@ def mode_decoration(binary, workdir):
                 drag += ["mousemove", str(x + 30 * step), str(y + 25 * step)]
             run(["xdotool", *desk.pointer_to(x, y), "sleep", "0.2", *drag, "sleep", "0.2", "mouseup", "1"],
                 desk.input_env)
-            lesson.settle_on(1)  # handled after the drag, so the drag was handled
+            try:
+                lesson.settle_on(1)  # handled after the drag, so the drag was handled
+            except Failure as e:
+                raise Failure(f"after dragging {name} of the decoration: {e}") from None
             g = app.located()
             lesson.origin = (g["x"], g["y"])
             shot = lesson.grab()
