@@ -36,6 +36,14 @@ TShiftState ShiftOf(const val& event) {
   return s;
 }
 
+// The virtual key of a key event, where the controls give it a meaning; 0 otherwise.
+unsigned short KeyOf(const val& event) {
+  const std::string key = event["key"].as<std::string>();
+  if (key == "Enter") return vkReturn;
+  if (key == " ") return vkSpace;
+  return 0;
+}
+
 }  // namespace
 
 FormPresenter::FormPresenter(TForm& form, val host, const CanvasText& text, std::function<void()> closed)
@@ -69,7 +77,7 @@ void FormPresenter::Show() {
   PlaceElement(peer);
   SizeCanvas(peer);
   for (int i = 0; i < form_.ControlCount(); ++i) CreatePeers(*form_.Controls(i));
-  for (const char* type : {"mousedown", "mouseup", "mousemove", "click"}) {
+  for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "keydown"}) {
     root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
   }
   announcer_ = Create("div");
@@ -284,9 +292,16 @@ void FormPresenter::HandleEvent(val event) {
     if (it == byId_.end()) return;
     control = it->second;
   }
+  if (type == "keydown") {
+    // Enter follows the button's own rule (a held key clicks once), not the browser's.
+    auto* button = dynamic_cast<TButton*>(control);
+    if (button != nullptr && button->KeyDown(KeyOf(event), event["repeat"].as<bool>()))
+      event.call<void>("preventDefault");
+    return;
+  }
   Peer* peer = PeerFor(control);
   if (!peer->mouse) {
-    // Buttons: the browser already decided what a click is, by mouse, Space or Enter.
+    // Buttons: the browser already decided what a click is, by mouse or Space.
     if (type == "click") control->Click();
     return;
   }
