@@ -20,7 +20,7 @@ packages=(
   # the Debian package: its build (dpkg-buildpackage checks build-essential), lint and a clean copy
   build-essential dpkg-dev debhelper fakeroot lintian git
   # the Windows program: cross-built with MinGW-w64, played under Wine
-  binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 python3 wine wine64
+  binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64
   # accessibility over AT-SPI
   at-spi2-core dbus-x11 python3-pyatspi
   # a real screen reader

@@ -256,6 +256,17 @@ class Desktop:
             raise Failure("convert could not read weston's screenshot: " + out.stderr.decode(errors="replace"))
         return out.stdout
 
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
     def close(self):
         if self.launcher:
             self.launcher.close()

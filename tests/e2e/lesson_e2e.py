@@ -579,41 +579,34 @@ def close_with(app, how, action):
 
 
 def mode_lesson(binary, workdir):
-    desk = new_desktop(workdir)
     app = None
-    try:
-        desk.start()
-        app = Numira(desk, binary)
-        check_placement(app)
-        shots = os.environ.get("NUMIRA_SCREENSHOTS")
-        if shots:
-            os.makedirs(shots, exist_ok=True)
-        lesson = Lesson(app, shots)
-        # Nothing clicked yet: the board is there whether or not the desktop gave any focus.
-        lesson.wait_board("the board did not appear without any click")
-        lesson.play()
-        close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
-    except Failure as e:
-        if app and app.proc.poll() is not None:
-            raise Failure(f"{e}\nNumira {app.state()}") from None
-        raise
-    finally:
-        desk.close()
+    with new_desktop(workdir) as desk:
+        try:
+            app = Numira(desk, binary)
+            check_placement(app)
+            shots = os.environ.get("NUMIRA_SCREENSHOTS")
+            if shots:
+                os.makedirs(shots, exist_ok=True)
+            lesson = Lesson(app, shots)
+            # Nothing clicked yet: the board is there whether or not the desktop gave any focus.
+            lesson.wait_board("the board did not appear without any click")
+            lesson.play()
+            close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
+        except Failure as e:
+            if app and app.proc.poll() is not None:
+                raise Failure(f"{e}\nNumira {app.state()}") from None
+            raise
 
 
 def mode_keyboard_exit(binary, workdir):
     """Quitting without the mouse: Exit holds the focus at the start, and the window manager's close."""
-    desk = new_desktop(workdir)
-    try:
-        desk.start()
+    with new_desktop(workdir) as desk:
         for key in ("Return", "space", "alt+F4"):
             app = Numira(desk, binary)
             app.wait_active()
             # Keys are for a window that is ready: its board is up once it has activated.
             Lesson(app, None).wait_board("the board did not come up")
             close_with(app, f"pressing {key} at the start", lambda: run(["xdotool", "key", key], desk.env))
-    finally:
-        desk.close()
 
 
 def mode_no_display(binary, workdir):
@@ -635,9 +628,7 @@ def mode_no_display(binary, workdir):
 
 def mode_other_program(binary, workdir):
     """Coming back from another program is no activation of the form: the window stays where it was put."""
-    desk = new_desktop(workdir)
-    try:
-        desk.start()
+    with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
         run(["xdotool", "windowmove", "--sync", app.win, "40", "50"], desk.env)
@@ -663,15 +654,11 @@ def mode_other_program(binary, workdir):
         close_with(app, "clicking Exit", lambda: run(
             ["xdotool", "mousemove", str(now["x"] + EXIT[0] + EXIT[2] // 2), str(now["y"] + EXIT[1] + EXIT[3] // 2),
              "click", "1"], desk.env))
-    finally:
-        desk.close()
 
 
 def mode_scaled_start(binary, workdir):
     """At another density the whole window scales: its size, its place and the board in it."""
-    desk = new_desktop(workdir)
-    try:
-        desk.start()
+    with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
         lesson = Lesson(app, os.environ.get("NUMIRA_SCREENSHOTS"))
@@ -681,8 +668,6 @@ def mode_scaled_start(binary, workdir):
         if not lesson.button_shown(shot, EXIT):
             raise Failure("the Exit button is not in place")
         close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
-    finally:
-        desk.close()
 
 
 # Where Qt's client-side decoration on Wayland (Qt 6.4) has its resize edges and its close box, in
@@ -705,9 +690,7 @@ def run_of(shot, start, step, limit):
 def mode_unseen_start(binary, workdir):
     """With no seat at all nothing can ever be focused or clicked: the board is on the output all
     the same."""
-    desk = new_desktop(workdir)
-    try:
-        desk.start()
+    with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
         shot = Lesson(app, None).wait_board("the board did not appear with no focus given")
@@ -716,16 +699,12 @@ def mode_unseen_start(binary, workdir):
         if app.proc.poll() is not None:
             raise Failure(f"Numira {app.state()}")
         check_quiet(app)
-    finally:
-        desk.close()
 
 
 def mode_decoration(binary, workdir):
     """The window drawn with its own decoration: dragging its border leaves the fixed size as it
     is, and its close box ends the program."""
-    desk = new_desktop(workdir)
-    try:
-        desk.start()
+    with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
         lesson = Lesson(app, None)
@@ -753,8 +732,6 @@ def mode_decoration(binary, workdir):
                 raise Failure(f"dragging {name} of the decoration changed the window: client area "
                               f"{g['w']}x{g['h']}, border left/right/below {border} px")
         close_with(app, "clicking the decoration's close box", lambda: lesson.click_at(CLOSE_BOX))
-    finally:
-        desk.close()
 
 
 MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
