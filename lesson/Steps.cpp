@@ -19,16 +19,12 @@ constexpr std::array<Step, 5> kSteps{{
      kFinishedKey},
 }};
 
-// What the step asks of the panel numbered n; the warning panel (number 0) is never judged.
-enum class Want { Skip, Unmarked, Marked };
+// What the step asks of the cell numbered n.
+enum class Want { Unmarked, Marked };
 
 Want Required(int key, int n) {
-  if (key == 0) {
-    if (n == 1) return Want::Marked;
-    return n >= 2 && n <= kLastNumber ? Want::Unmarked : Want::Skip;
-  }
+  if (key == 0) return n == 1 ? Want::Marked : Want::Unmarked;
   if (n == key) return Want::Unmarked;  // the prime itself stays
-  if (n <= 0) return Want::Skip;
   return n % key == 0 ? Want::Marked : Want::Unmarked;
 }
 
@@ -50,14 +46,12 @@ std::string_view ErrorMessage(int key) {
 
 bool CheckStep(int key, const TComponent& owner) {
   bool pass = true;
-  // Every panel is judged, with no early exit: a check costs the same however wrong the board.
+  // Every cell is judged, with no early exit: a check costs the same however wrong the board.
   for (int i = 0; i < owner.ComponentCount(); ++i) {
-    const auto* panel = dynamic_cast<const TPanel*>(owner.Components(i));
-    if (panel == nullptr) continue;
-    const TColor c = panel->Font.Color;
-    switch (Required(key, panel->Tag)) {
-      case Want::Skip:
-        break;
+    if (!IsCell(*owner.Components(i))) continue;
+    const auto& cell = static_cast<const TPanel&>(*owner.Components(i));
+    const TColor c = cell.Font.Color;
+    switch (Required(key, cell.Tag)) {
       case Want::Unmarked:
         pass = pass && c == kUnmarked;
         break;

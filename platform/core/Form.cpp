@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <utility>
+
 #include "Application.h"
 #include "ControlObserver.h"
 
@@ -17,19 +19,9 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
-  // While this is still a form its presentation hears each control go.
+  // While this is still a form its presentation hears each control go, then lets go of the form.
   DestroyComponents();
-  observer_ = nullptr;
-}
-
-void TForm::BeforeDestruction() {
-  // Every control leaves while the form is whole; then the presentation lets go of the form.
-  DestroyComponents();
-  if (ControlObserver* observer = observer_) {
-    observer_ = nullptr;
-    observer->FormDestroyed();
-  }
-  TWinControl::BeforeDestruction();
+  if (ControlObserver* observer = std::exchange(observer_, nullptr)) observer->FormDestroyed();
 }
 
 void TForm::Close() {

@@ -59,7 +59,6 @@ class TForm : public TWinControl {
   void SetObserver(ControlObserver* observer) { observer_ = observer; }
 
  protected:
-  void BeforeDestruction() override;
   void Changed(Change what) override;
 
  private:

@@ -7,16 +7,12 @@
 #include <QPointer>
 #include <QString>
 
-#include <type_traits>
-
 #include "FontMapping.h"
 #include "Pictures.h"
 #include "SurfaceComposer.h"
 
 namespace numira::qt {
 namespace {
-
-QColor ToQColor(Rgb c) { return {c.red, c.green, c.blue}; }
 
 int TextFlags(const TextOp& text) {
   int flags = text.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;

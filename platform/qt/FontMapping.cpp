@@ -24,10 +24,7 @@ QFont ToQFont(const FontSpec& font) {
   return f;
 }
 
-QColor ToQColor(TColor color) {
-  const Rgb c = ToRgb(color);
-  return {c.red, c.green, c.blue};
-}
+QColor ToQColor(Rgb c) { return {c.red, c.green, c.blue}; }
 
 bool HasTraditionalChineseFace() {
   return !QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty();

@@ -13,7 +13,8 @@ namespace numira::qt {
 QFont ToQFont(const FontSpec& font);
 inline QFont ToQFont(const TFont& font) { return ToQFont(font.InPixels()); }
 
-QColor ToQColor(TColor color);
+QColor ToQColor(Rgb color);
+inline QColor ToQColor(TColor color) { return ToQColor(ToRgb(color)); }
 
 // Whether any installed face can show Traditional Chinese, the lesson's language.
 bool HasTraditionalChineseFace();
