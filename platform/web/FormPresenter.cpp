@@ -36,18 +36,17 @@ TShiftState ShiftOf(const val& event) {
   return s;
 }
 
-// The virtual key of a key event, where the controls give it a meaning; 0 otherwise.
+// The virtual key of a key event that a control gives a meaning to; 0 otherwise.
 unsigned short KeyOf(const val& event) {
   const std::string key = event["key"].as<std::string>();
   if (key == "Enter") return vkReturn;
-  if (key == " ") return vkSpace;
   return 0;
 }
 
 }  // namespace
 
-FormPresenter::FormPresenter(TForm& form, val host, const CanvasText& text, std::function<void()> closed)
-    : form_(form), host_(std::move(host)), painter_(text), closed_(std::move(closed)) {
+FormPresenter::FormPresenter(TForm& form, val host, const CanvasText& text)
+    : form_(form), host_(std::move(host)), painter_(text) {
   form_.SetObserver(this);
 }
 
@@ -119,7 +118,6 @@ void FormPresenter::CreatePeers(TControl& control) {
   }
   peer.element["dataset"].set("peer", id);
   peer.element.set("className", "numira-" + std::string(peer.canvas.isUndefined() ? "button" : "surface"));
-  if (!control.Name.empty()) peer.element["dataset"].set("name", control.Name);
   PlaceElement(peer);
   parent->element.call<void>("appendChild", peer.element);
   if (!peer.canvas.isUndefined()) {
@@ -172,9 +170,7 @@ void FormPresenter::SyncButton(Peer& peer) {
   peer.element.set("textContent", c.Caption.Value());
   val style = peer.element["style"];
   style.set("font", CssFont(c.Font.InPixels()));
-  const Rgb ink = ToRgb(c.Font.Color);
-  style.set("color", "rgb(" + std::to_string(ink.red) + "," + std::to_string(ink.green) + "," +
-                         std::to_string(ink.blue) + ")");
+  style.set("color", CssColor(ToRgb(c.Font.Color)));
 }
 
 void FormPresenter::ApplyTabOrder() {
@@ -392,9 +388,8 @@ void FormPresenter::ControlChanged(TControl& control, Change what) {
 }
 
 void FormPresenter::CloseRequested() {
-  form_.Visible.Store(false);
   root_["style"].set("display", "none");
-  if (closed_) closed_();
+  form_.WindowClosed();
 }
 
 void FormPresenter::Announce(const std::string& text) { announcer_.set("textContent", text); }

@@ -2,7 +2,6 @@
 
 #include <emscripten/val.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,8 +26,7 @@ class CanvasText;
 // on their parent's canvas; a change repaints only the area it touches.
 class FormPresenter final : public ControlObserver {
  public:
-  // `closed` runs, later and from the page's event loop, when the form has asked to close.
-  FormPresenter(TForm& form, emscripten::val host, const CanvasText& text, std::function<void()> closed);
+  FormPresenter(TForm& form, emscripten::val host, const CanvasText& text);
   ~FormPresenter() override;
   FormPresenter(const FormPresenter&) = delete;
   FormPresenter& operator=(const FormPresenter&) = delete;
@@ -78,7 +76,6 @@ class FormPresenter final : public ControlObserver {
   // Read out by screen readers, never seen.
   emscripten::val announcer_ = emscripten::val::undefined();
   SurfacePainter painter_;
-  std::function<void()> closed_;
   double density_ = 1;
   std::unordered_map<const TControl*, Peer> peers_;
   std::unordered_map<int, TWinControl*> byId_;

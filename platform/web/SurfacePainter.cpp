@@ -18,10 +18,6 @@ using emscripten::val;
 
 namespace {
 
-std::string CssColor(Rgb c) {
-  return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
-}
-
 void ClipTo(val& context, const TBounds& r) {
   context.call<void>("beginPath");
   context.call<void>("rect", r.left, r.top, r.width, r.height);

@@ -72,11 +72,7 @@ void WebApplicationBackend::Initialize() {
 }
 
 void WebApplicationBackend::Run(TForm& mainForm) {
-  mainForm_ = &mainForm;
-  presenter_ = std::make_unique<FormPresenter>(mainForm, Host(), *text_, [] {
-    // Not from inside the handler that closed the form: it is still running.
-    val::global("setTimeout")(Callback("numiraEndProgram"), 0);
-  });
+  presenter_ = std::make_unique<FormPresenter>(mainForm, Host(), *text_);
   presenter_->Show();
   Host()["dataset"].set("state", "running");
   val::global("performance").call<void>("mark", val("numira-first-frame"));
@@ -114,7 +110,6 @@ void WebApplicationBackend::Rescale() {
 
 void WebApplicationBackend::EndProgram() {
   presenter_.reset();
-  mainForm_ = nullptr;
   Application->DestroyForms();
   val line = Document().call<val>("createElement", val("p"));
   line.set("className", "numira-line");

@@ -51,7 +51,6 @@ class WebApplicationBackend final : public ApplicationBackend, public DesktopSou
 
   std::unique_ptr<CanvasText> text_;
   std::function<void()> start_;
-  TForm* mainForm_ = nullptr;
   std::unique_ptr<FormPresenter> presenter_;
 };
 

@@ -22,4 +22,8 @@ std::string CssFont(const FontSpec& font) {
   return css + "serif";
 }
 
+std::string CssColor(Rgb c) {
+  return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+}
+
 }  // namespace numira::web

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Color.h"
 #include "Font.h"
 
 namespace numira::web {
@@ -28,5 +29,8 @@ const WebFace* WebFaceFor(std::string_view designed);
 // The CSS font shorthand for a font: style, pixel size, the page's own face, then the faces the
 // core's table would pick on a desktop, which end in faces that show Chinese.
 std::string CssFont(const FontSpec& font);
+
+// A colour as CSS writes it.
+std::string CssColor(Rgb c);
 
 }  // namespace numira::web
