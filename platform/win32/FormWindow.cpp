@@ -126,8 +126,7 @@ void FormWindow::CreatePeers(TControl& control) {
     const DWORD tabStop = button->TabStop ? WS_TABSTOP : 0;
     peer = CreateWindowExW(
         0, L"BUTTON", caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | tabStop | shown, r.left,
-        r.top, r.right - r.left, r.bottom - r.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextButtonId_++)), GetModuleHandleW(nullptr), nullptr);
+        r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(peer, WM_SETFONT,
                  reinterpret_cast<WPARAM>(Fonts().Get(button->Font.InPixels(), density_.Dpi())), FALSE);
   } else {
@@ -463,11 +462,10 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
+    // A removed control's windows were forgotten before they were destroyed.
     if (hwnd == form_hwnd_) {
       windows_.clear();
       controls_.clear();
-    } else {
-      ForgetPeers(hwnd);
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
@@ -482,9 +480,11 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_PRINTCLIENT: {
       // A themed button's rounded corners show the surface behind them.
-      RECT client;
-      GetClientRect(hwnd, &client);
-      PaintSurface(reinterpret_cast<HDC>(wParam), *control, density_, client);
+      // Only the part the button asks for: its rectangle, clipped in this surface's coordinates.
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      RECT area;
+      if (GetClipBox(dc, &area) <= NULLREGION) GetClientRect(hwnd, &area);
+      PaintSurface(dc, *control, density_, area);
       return 0;
     }
     case WM_NOTIFY: {

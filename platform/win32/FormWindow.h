@@ -87,7 +87,6 @@ class FormWindow final : public ControlObserver {
   ActivationRule activation_;
   bool focusPlaced_ = false;
   HWND savedFocus_ = nullptr;
-  int nextButtonId_ = 100;
 };
 
 }  // namespace numira::win32
