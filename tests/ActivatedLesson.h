@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel.h"
+#include "CellLookup.h"
 #include "ufNumira.h"
 
 namespace numira::testing {
@@ -8,13 +8,7 @@ namespace numira::testing {
 // The lesson's own window after its first activation, so the board is there.
 struct ActivatedLesson {
   ActivatedLesson() { form.Activate(); }
-  TPanel* Cell(int n) const {
-    for (int i = 0; i < form.ControlCount(); ++i) {
-      auto* cell = dynamic_cast<TPanel*>(form.Controls(i));
-      if (cell != nullptr && cell != form.paneWarning && cell->Tag == n) return cell;
-    }
-    return nullptr;
-  }
+  TPanel* Cell(int n) const { return FindCell(form, n); }
   TForm1 form{nullptr};
 };
 

@@ -4,6 +4,7 @@
 
 #include "Board.h"
 #include "Button.h"
+#include "CellLookup.h"
 #include "Form.h"
 #include "Label.h"
 #include "Panel.h"
@@ -42,21 +43,8 @@ struct LessonForm : TForm {
     lesson::KillCells(*this);
   }
 
-  TPanel* Cell(int n) const {
-    for (int i = 0; i < ComponentCount(); ++i) {
-      if (lesson::IsCell(*Components(i)) && Components(i)->Tag == n)
-        return static_cast<TPanel*>(Components(i));
-    }
-    return nullptr;
-  }
-
-  std::set<int> Numbers() const {
-    std::set<int> out;
-    for (int i = 0; i < ComponentCount(); ++i) {
-      if (lesson::IsCell(*Components(i))) out.insert(Components(i)->Tag);
-    }
-    return out;
-  }
+  TPanel* Cell(int n) const { return FindCell(*this, n); }
+  std::set<int> Numbers() const { return CellNumbers(*this); }
 
   void Mark(const std::set<int>& numbers) {
     for (int n : numbers) Cell(n)->Font.Color = clAqua;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Board.h"
+#include "ActivatedLesson.h"
 #include "ControlObserver.h"
 #include "SieveModel.h"
 #include "ufNumira.h"
@@ -48,22 +48,10 @@ struct Recorder : ControlObserver {
   std::vector<std::string> heard;
 };
 
-struct NextOrder : ::testing::Test {
-  NextOrder() {
-    form.Activate();
-    form.SetObserver(&recorder);
-  }
+struct NextOrder : ::testing::Test, testing::ActivatedLesson {
+  NextOrder() { form.SetObserver(&recorder); }
   ~NextOrder() override { form.SetObserver(nullptr); }
 
-  TPanel* Cell(int n) {
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-      if (lesson::IsCell(*form.Components(i)) && form.Components(i)->Tag == n)
-        return static_cast<TPanel*>(form.Components(i));
-    }
-    return nullptr;
-  }
-
-  TForm1 form{nullptr};
   Recorder recorder{form};
 };
 

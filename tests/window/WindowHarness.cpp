@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "Board.h"
+#include "CellLookup.h"
 
 namespace numira::testing {
 
@@ -27,21 +27,9 @@ WindowTest::~WindowTest() {
   Settle();
 }
 
-TPanel* WindowTest::Cell(int n) const {
-  for (int i = 0; i < form_->ComponentCount(); ++i) {
-    TComponent* c = form_->Components(i);
-    if (lesson::IsCell(*c) && c->Tag == n) return static_cast<TPanel*>(c);
-  }
-  return nullptr;
-}
+TPanel* WindowTest::Cell(int n) const { return testing::FindCell(*form_, n); }
 
-std::set<int> WindowTest::Numbers() const {
-  std::set<int> out;
-  for (int i = 0; i < form_->ComponentCount(); ++i) {
-    if (lesson::IsCell(*form_->Components(i))) out.insert(form_->Components(i)->Tag);
-  }
-  return out;
-}
+std::set<int> WindowTest::Numbers() const { return testing::CellNumbers(*form_); }
 
 void WindowTest::HoverAt(QPoint clientPoint) {
   // Qt drops a move to where the pointer already is, as a real pointer cannot make one. Come
