@@ -11,6 +11,7 @@
 #include "KeyboardFocus.h"
 #include "RepaintReach.h"
 #include "SurfacePainter.h"
+#include "SurfaceRect.h"
 #include "Utf16.h"
 
 namespace numira::win32 {
@@ -259,7 +260,9 @@ void FormWindow::ApplyLook(TControl& control) {
     SendMessageW(peer, WM_SETFONT,
                  reinterpret_cast<WPARAM>(Fonts().Get(button->Font.InPixels(), density_.Dpi())), TRUE);
   } else {
-    InvalidateRect(peer, nullptr, FALSE);
+    // Panels that show this one through change with it.
+    const auto& surface = static_cast<const TWinControl&>(control);
+    InvalidateSurface(surface, SurfaceRect(surface));
   }
 }
 
