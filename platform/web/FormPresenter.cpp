@@ -95,8 +95,8 @@ void FormPresenter::Show() {
 
 void FormPresenter::CreatePeers(TControl& control) {
   if (!control.IsWindowed()) {
+    // Its surface paints it: whole when the surface is new, its place when it joins one.
     tracker_.Track(control);
-    MarkGraphicDirty(control);
     return;
   }
   auto& windowed = static_cast<TWinControl&>(control);
@@ -323,7 +323,11 @@ void FormPresenter::HandleEvent(val event) {
 void FormPresenter::ControlInserted(TControl& control) {
   if (PeerFor(static_cast<TWinControl*>(control.Parent)) == nullptr) return;
   CreatePeers(control);
-  if (control.IsWindowed()) ApplyTabOrder();
+  if (control.IsWindowed()) {
+    ApplyTabOrder();
+  } else {
+    MarkGraphicDirty(control);
+  }
 }
 
 void FormPresenter::ControlRemoved(TControl& control) {
