@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Build step: compiles 24-bit BMP pictures into the program, ready to draw.
 
-Writes a C++ source that defines numira::PreparedPictures() (platform/core/Pictures.h): each
+Writes a C++ source that defines numira::PreparedPictures() (platform/core/model/Pictures.h): each
 picture's size, its see-through colour (the bottom-left pixel's) and its pixels as premultiplied
 blue, green, red, alpha bytes, rows top first, with every pixel of the see-through colour clear.
 Needs nothing but Python, so every build (native, Windows, web) runs it on the build machine.
