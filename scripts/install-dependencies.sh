@@ -21,6 +21,8 @@ packages=(
   build-essential dpkg-dev debhelper fakeroot lintian git
   # the Windows program: cross-built with MinGW-w64, played under Wine
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine wine64
+  # its Windows Installer package: made with wixl, read back with msiinfo
+  wixl msitools
   # accessibility over AT-SPI
   at-spi2-core dbus-x11 python3-pyatspi
   # a real screen reader

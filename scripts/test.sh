@@ -8,10 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
 
 jobs=$(nproc)
-# The Windows program first: the native build's tests check it and play it under Wine.
+# The Windows program and its installer package first: the native build's tests check them and
+# play them under Wine.
 echo "== windows-release: configure and build"
 cmake --preset windows-release >/dev/null
-cmake --build --preset windows-release -j"$jobs"
+cmake --build --preset windows-release -j"$jobs" --target all msi
 # The page too: the native build's tests play it in Chromium and Firefox.
 echo "== web-release: the page in dist/web"
 cmake --preset web-release >/dev/null
