@@ -295,25 +295,28 @@ class Wine:
                 raise Failure(f"{tool} is not installed (scripts/install-dependencies.sh installs it)")
         prefix = os.path.join(self.desk.workdir, "wineprefix")
         os.mkdir(prefix)
-        # No Mono or Gecko: the program needs neither, and Wine would offer to download them.
-        self.env = dict(self.desk.env, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        # No Mono or Gecko: the program needs neither, and Wine would offer to download them. No
+        # menu builder either: it would put what the prefix installs on the host's own desktop.
+        self.env = dict(self.desk.env, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.desk.spawn("wineserver", ["wineserver", "--foreground", "--persistent"], env=self.env)
         self.run("wineboot", ["wineboot", "-i"])
         if self.dpi != 96:
             self.run("wine-reg", ["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                                   "/t", "REG_DWORD", "/d", str(self.dpi), "/f"])
 
-    def run(self, name, cmd, timeout=180):
-        """Runs a Wine tool to its end. Its output goes to a file: the Wine services it starts keep
-        any pipe open long after it is done."""
+    def run(self, name, cmd, timeout=180, check=True):
+        """Runs a Wine tool to its end and gives its exit status. Its output goes to a file, name.log:
+        the Wine services it starts keep any pipe open long after it is done."""
         with open(os.path.join(self.desk.workdir, name + ".log"), "wb") as log:
             try:
                 done = subprocess.run(cmd, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
                                       stderr=subprocess.STDOUT, timeout=timeout, preexec_fn=die_with_parent)
             except subprocess.TimeoutExpired:
                 raise Failure(f"{' '.join(cmd)} did not finish within {timeout} s:\n{self.desk.log(name)}") from None
-        if done.returncode != 0:
+        if check and done.returncode != 0:
             raise Failure(f"{' '.join(cmd)} failed ({done.returncode}):\n{self.desk.log(name)}")
+        return done.returncode
 
     def command(self, binary):
         return ["wine", binary]
