@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
 
@@ -27,7 +28,7 @@ const RED = [0xff, 0x00, 0x00];
 
 // Form rectangles (x, y, w, h), in the form's own pixels.
 const NEXT = [416, 278, 130, 82];
-const EXIT = [472, 400, 75, 33];
+export const EXIT = [472, 400, 75, 33];
 const HINT_BOX = [416, 23, 217, 249];
 const TITLE = [424, 28, 66, 21];
 const BOARD = [8, 8, 402, 402];
@@ -45,14 +46,14 @@ const LESSON = [
 ];
 
 const DOUBLE_CLICK_GAP = 600; // ms: longer than any double-click interval, so two clicks stay two
-const POLL_TIMEOUT = 20000;
+export const POLL_TIMEOUT = 20000;
 
 const BROWSERS = {
   chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium' },
   firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr' },
 };
 
-class Failure extends Error {}
+export class Failure extends Error {}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const hex = (c) => '#' + c.map((v) => v.toString(16).padStart(2, '0').toUpperCase()).join('');
@@ -62,11 +63,11 @@ function cellRect(n) {
   return [((n - 1) % 10) * 40 + 10, Math.floor((n - 1) / 10) * 40 + 10, 38, 38];
 }
 
-function centre([x, y, w, h]) {
+export function centre([x, y, w, h]) {
   return [x + Math.floor(w / 2), y + Math.floor(h / 2)];
 }
 
-async function poll(what, probe, timeout = POLL_TIMEOUT) {
+export async function poll(what, probe, timeout = POLL_TIMEOUT) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const [ok, detail] = await probe();
@@ -129,7 +130,7 @@ class Shot {
 }
 
 // Serves the page folder, as any static server would; names in `hidden` answer 404.
-async function serve(dir, hidden = []) {
+export async function serve(dir, hidden = []) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.woff2': 'font/woff2', '.png': 'image/png', '.svg': 'image/svg+xml',
@@ -178,9 +179,23 @@ async function launch(kind, profile) {
   });
 }
 
-class Page {
-  constructor(page, scale, shots) {
+// Where a frame's content starts in the top page.
+async function frameOffset(frame) {
+  const element = await frame.frameElement();
+  if (!element) return [0, 0];
+  const [x, y] = await element.evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    return [r.x + e.clientLeft, r.y + e.clientTop];
+  });
+  const [outerX, outerY] = await frameOffset(frame.parentFrame());
+  return [outerX + x, outerY + y];
+}
+
+// `frame` is the page's own frame when a host page frames it.
+export class Page {
+  constructor(page, scale, shots, frame = page.mainFrame()) {
     this.page = page;
+    this.frame = frame;
     this.scale = scale;
     this.shots = shots;
   }
@@ -195,20 +210,21 @@ class Page {
   }
 
   state() {
-    return this.page.evaluate(() => document.getElementById('numira').dataset.state);
+    return this.frame.evaluate(() => document.getElementById('numira').dataset.state);
   }
 
   text() {
-    return this.page.evaluate(() => document.getElementById('numira').innerText.trim());
+    return this.frame.evaluate(() => document.getElementById('numira').innerText.trim());
   }
 
   async findForm() {
-    const box = await this.page.evaluate(() => {
+    const box = await this.frame.evaluate(() => {
       const r = document.querySelector('.numira-form')?.getBoundingClientRect();
       return r && { x: r.x, y: r.y, width: r.width, height: r.height };
     });
     if (!box) throw new Failure('the page shows no form');
-    this.origin = [box.x, box.y];
+    const [x, y] = await frameOffset(this.frame);
+    this.origin = [x + box.x, y + box.y];
     return box;
   }
 
@@ -236,7 +252,7 @@ class Page {
   }
 }
 
-class Lesson {
+export class Lesson {
   constructor(page) {
     this.page = page;
     this.present = new Set(Array.from({ length: 100 }, (_, i) => i + 1));
@@ -475,12 +491,12 @@ async function checkLayout(page) {
   }
 }
 
-async function checkEnded(page, how) {
+export async function checkEnded(page, how) {
   await poll(`the lesson did not end after ${how}`, async () => {
     const state = await page.state();
     return [state === 'ended', `the page's state is ${state}`];
   }, 10000);
-  const left = await page.page.evaluate(() => ({
+  const left = await page.frame.evaluate(() => ({
     forms: document.querySelectorAll('.numira-form').length,
     links: [...document.querySelectorAll('#numira a')].map((a) => a.getAttribute('href')),
     text: document.getElementById('numira').innerText.trim(),
@@ -491,7 +507,7 @@ async function checkEnded(page, how) {
   }
 }
 
-async function withBrowser(kind, fn) {
+export async function withBrowser(kind, fn) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-web-'));
   let browser;
   try {
@@ -612,13 +628,16 @@ function parseArgs(argv) {
   return args;
 }
 
-const began = Date.now();
-let args;
-try {
-  args = parseArgs(process.argv);
-  await MODES[args.mode](args);
-  console.log(`ok (${args.mode}, ${args.kind}, scale ${args.scale}, ${((Date.now() - began) / 1000).toFixed(1)} s)`);
-} catch (e) {
-  console.error(`FAIL (${args?.mode ?? '?'}, ${args?.kind ?? '?'}): ${e instanceof Failure ? e.message : e.stack}`);
-  process.exitCode = 1;
+// Run as a test, not imported for its parts.
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const began = Date.now();
+  let args;
+  try {
+    args = parseArgs(process.argv);
+    await MODES[args.mode](args);
+    console.log(`ok (${args.mode}, ${args.kind}, scale ${args.scale}, ${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    console.error(`FAIL (${args?.mode ?? '?'}, ${args?.kind ?? '?'}): ${e instanceof Failure ? e.message : e.stack}`);
+    process.exitCode = 1;
+  }
 }

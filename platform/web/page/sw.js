@@ -16,5 +16,8 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request)));
+  // The folder's own address is the page, though not every server (a learning platform's) says so.
+  const folder = event.request.url.split(/[?#]/)[0] === self.registration.scope;
+  event.respondWith(caches.match(folder ? "index.html" : event.request, { ignoreSearch: true })
+    .then((hit) => hit || fetch(event.request)));
 });

@@ -31,7 +31,7 @@ def main():
             digest.update(name.encode() + b"\0" + f.read())
     with open(worker, encoding="utf-8") as f:
         text = f.read()
-    text = text.replace("@BUILD@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + served))
+    text = text.replace("@BUILD@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(served))
     with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
 
