@@ -143,6 +143,104 @@ TEST_F(Surface, AClickIsALeftPressAndReleaseOnTheSameControl) {
   }
 }
 
+// Presses as a toolkit reports them over two surfaces, the form's and the panel's: each with the
+// toolkit's count of quick presses in a row. A release goes to the surface holding the mouse,
+// in its coordinates, wherever the pointer is.
+TEST_F(Surface, TheFormsMouseSaysWhichPressIsSecondAndWhoHearsTheRelease) {
+  struct Event {
+    enum { Press, Release } kind;
+    const char* on;  // the surface pressed; a release goes to the holder
+    TMouseButton button;
+    int x, y, count;
+    const char* holder;  // after the event
+  };
+  struct Case {
+    const char* rule;
+    std::vector<Event> events;
+    std::vector<std::string> clicks;
+  };
+  const Case cases[] = {
+      {"a click holds the mouse from press to release",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"}, {Event::Release, "", mbLeft, 15, 15, 0, nullptr}},
+       {"label"}},
+      {"the release off the surface pressed still reaches it, and clicks nothing",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"}, {Event::Release, "", mbLeft, 105, 55, 0, nullptr}},
+       {}},
+      {"a double click clicks once",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 15, 15, 2, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr}},
+       {"label"}},
+      {"quick presses on two controls are two clicks",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 45, 15, 2, "form"},
+        {Event::Release, "", mbLeft, 45, 15, 0, nullptr}},
+       {"label", "shape"}},
+      {"a third quick press clicks again, a fourth does not",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 15, 15, 2, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 15, 15, 3, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 15, 15, 4, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr}},
+       {"label", "label"}},
+      {"a right press between two left ones parts them",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbRight, 15, 15, 1, "form"},
+        {Event::Release, "", mbRight, 15, 15, 0, nullptr},
+        {Event::Press, "form", mbLeft, 15, 15, 2, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr}},
+       {"label", "label"}},
+      {"a quick press on another surface is a first press there",
+       {{Event::Press, "form", mbLeft, 15, 15, 1, "form"},
+        {Event::Release, "", mbLeft, 15, 15, 0, nullptr},
+        {Event::Press, "panel", mbLeft, 5, 5, 2, "panel"},
+        {Event::Release, "", mbLeft, 5, 5, 0, nullptr}},
+       {"label", "panel"}},
+      {"a release with nothing held goes nowhere", {{Event::Release, "", mbLeft, 15, 15, 0, nullptr}}, {}},
+  };
+  for (const Case& c : cases) {
+    heard.clear();
+    SurfaceMouse formSurface{form};
+    SurfaceMouse panelSurface{*panel};
+    FormMouse mice;
+    for (const Event& e : c.events) {
+      if (e.kind == Event::Press) {
+        mice.Press(std::string(e.on) == "form" ? formSurface : panelSurface, e.button, e.x, e.y, e.count);
+      } else {
+        mice.Release(e.button, e.x, e.y);
+      }
+      const SurfaceMouse* holder = mice.Holder();
+      EXPECT_EQ(holder != nullptr ? holder->Surface().Name : "nothing", e.holder ? e.holder : "nothing")
+          << c.rule;
+    }
+    EXPECT_EQ(heard, c.clicks) << c.rule;
+  }
+}
+
+TEST_F(Surface, TheFormsMouseForgetsWhatWent) {
+  SurfaceMouse panelSurface{*panel};
+  FormMouse mice;
+  mice.Press(mouse, mbLeft, 15, 15, 1);
+  mice.Release(mbLeft, 15, 15);
+  mice.Press(panelSurface, mbLeft, 5, 5, 1);
+  mice.Forget(*panel);
+  EXPECT_EQ(mice.Holder(), nullptr) << "a surface that went holds nothing";
+  mice.Press(mouse, mbLeft, 15, 15, 1);
+  mice.Release(mbLeft, 15, 15);
+  mice.Forget(*label);
+  heard.clear();
+  // A new control may take the address of one gone: its first press is no second one.
+  mice.Press(mouse, mbLeft, 15, 15, 2);
+  mice.Release(mbLeft, 15, 15);
+  EXPECT_EQ(heard, (std::vector<std::string>{"label"}));
+}
+
 // A handler may free the pressed control before the release; the release must not touch it
 // (a sanitized build reports any use).
 TEST_F(Surface, AChildThatLeftBetweenPressAndReleaseIsNotClicked) {

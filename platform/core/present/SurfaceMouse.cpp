@@ -1,5 +1,7 @@
 #include "SurfaceMouse.h"
 
+#include <utility>
+
 #include "SurfaceRect.h"
 
 namespace numira {
@@ -40,6 +42,29 @@ void SurfaceMouse::Release(TMouseButton button, int x, int y) {
   if (pressed == nullptr || button != mbLeft || !Inside(x, y)) return;
   // Compared before use: a handler may have freed the pressed control meanwhile.
   if (&TargetAt(x, y) == pressed) pressed->Click();
+}
+
+void FormMouse::Press(SurfaceMouse& surface, TMouseButton button, int x, int y, int count) {
+  const TControl* target = &surface.TargetAt(x, y);
+  const bool second = button == mbLeft && count % 2 == 0 && target == lastPressed_;
+  lastPressed_ = button == mbLeft ? target : nullptr;
+  holder_ = &surface;
+  if (second) {
+    surface.DoublePress();
+  } else {
+    surface.Press(button, x, y);
+  }
+}
+
+void FormMouse::Release(TMouseButton button, int x, int y) {
+  SurfaceMouse* holder = std::exchange(holder_, nullptr);
+  // Last: the click's handler may take the surface away.
+  if (holder != nullptr) holder->Release(button, x, y);
+}
+
+void FormMouse::Forget(const TControl& gone) {
+  if (lastPressed_ == &gone) lastPressed_ = nullptr;
+  if (holder_ != nullptr && &holder_->Surface() == &gone) holder_ = nullptr;
 }
 
 }  // namespace numira

@@ -17,6 +17,8 @@ class SurfaceMouse {
  public:
   explicit SurfaceMouse(TWinControl& surface) : surface_(surface) {}
 
+  TWinControl& Surface() const { return surface_; }
+
   // The control under the point: the topmost graphic child there, else the surface itself.
   TControl& TargetAt(int x, int y) const;
 
@@ -33,6 +35,28 @@ class SurfaceMouse {
   TWinControl& surface_;
   // Set by a left press, cleared by anything else.
   TControl* pressed_ = nullptr;
+};
+
+// The mouse over all of a form's surfaces, whatever toolkit reports it. A press arrives at the
+// surface under the pointer; from then until the release that surface holds the mouse, so it hears
+// the release wherever the pointer is by then (the port captures the mouse meanwhile). A press
+// the toolkit counts as the second of quick presses in a row is the second press of a double click
+// only where it lands on the control the press before it was on.
+class FormMouse {
+ public:
+  // `count` is the toolkit's number of quick presses in a row ending with this one (1 when it
+  // says nothing of that).
+  void Press(SurfaceMouse& surface, TMouseButton button, int x, int y, int count);
+  // The surface that hears the release: the one pressed, else nothing (no button held).
+  SurfaceMouse* Holder() const { return holder_; }
+  // (x, y) are in the holder's coordinates.
+  void Release(TMouseButton button, int x, int y);
+  // A control or a surface that goes is never compared or called again.
+  void Forget(const TControl& gone);
+
+ private:
+  SurfaceMouse* holder_ = nullptr;
+  const TControl* lastPressed_ = nullptr;
 };
 
 }  // namespace numira
