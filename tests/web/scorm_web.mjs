@@ -87,6 +87,16 @@ class Player {
     return page;
   }
 
+  // The link to start again is the package's folder, which a platform's server need not know.
+  async startAgain(page) {
+    await (await page.frame.$('#numira a')).click();
+    await poll('the link to start again did not start the lesson again in the frame', async () => {
+      const frame = this.tab.frames().find((f) => f.url().endsWith(COURSE));
+      const state = await frame?.evaluate(() => document.getElementById('numira')?.dataset.state).catch(() => null);
+      return [state === 'running', `the frame shows ${frame?.url()}, its state is ${state}`];
+    });
+  }
+
   // The platform takes the lesson off the screen, as when the learner goes elsewhere in the course.
   async unloadLesson() {
     await this.tab.evaluate(() => {
@@ -165,6 +175,7 @@ const MODES = {
         await page.click(centre(EXIT));
         await checkEnded(page, 'clicking Exit');
         checkSessionEnd(await player.calls(), (Date.now() - began) / 1000, (Date.now() - playing) / 1000 - 2);
+        await player.startAgain(page);
         await player.unloadLesson();
         checkSessionEnd(await player.calls(), (Date.now() - began) / 1000);
         if ((await player.status()) !== 'completed') throw new Failure(`after the lesson the status is ${await player.status()}`);
