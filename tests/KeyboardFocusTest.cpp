@@ -74,6 +74,46 @@ TEST_F(Focus, TheFirstFocusIsTheFirstStopThatIsShowing) {
   }
 }
 
+// The order is early, tieFirst, tieSecond, inner1, inner2, late, unnumbered.
+TEST_F(Focus, TabMovesAlongTheShowingStopsAndWrapsAroundTheForm) {
+  struct Case {
+    const char* rule;
+    std::vector<TControl*> hidden;
+    TControl* focused;
+    bool backwards;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"forwards to the next stop", {}, early, false, "tieFirst"},
+      {"backwards to the one before", {}, late, true, "inner2"},
+      {"out of a container to the stop after it", {}, inner2, false, "late"},
+      {"into a container from the stop before it", {}, tieSecond, false, "inner1"},
+      {"past the last stop back to the first", {}, unnumbered, false, "early"},
+      {"back past the first stop to the last", {}, early, true, "unnumbered"},
+      {"from nothing forwards to the first", {}, nullptr, false, "early"},
+      {"from nothing backwards to the last", {}, nullptr, true, "unnumbered"},
+      {"from the form to the first", {}, &form, false, "early"},
+      {"from a control that is no stop to the first", {}, offStop, false, "early"},
+      {"a hidden stop is passed over", {tieSecond}, tieFirst, false, "inner1"},
+      {"a hidden container's stops are passed over", {box}, late, true, "tieSecond"},
+      {"the wrap passes over a hidden last stop", {unnumbered}, late, false, "early"},
+      {"the wrap passes over a hidden first stop", {early}, tieFirst, true, "unnumbered"},
+      {"from a hidden stop to the first showing", {early}, early, false, "tieFirst"},
+      {"one stop showing keeps the focus",
+       {early, tieFirst, tieSecond, box, unnumbered},
+       late,
+       false,
+       "late"},
+      {"no stop showing: nowhere", {early, tieFirst, tieSecond, box, late, unnumbered}, nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    for (TControl* h : c.hidden) h->Visible = false;
+    const TWinControl* next = NextFocus(form, c.focused, c.backwards);
+    EXPECT_EQ(next != nullptr ? next->Name : "", c.next) << c.rule;
+    for (TControl* h : c.hidden) h->Visible = true;
+  }
+}
+
 TEST_F(Focus, LeavingTakesTheFocusOnlyFromItselfAndWhatItHolds) {
   struct Case {
     const char* rule;

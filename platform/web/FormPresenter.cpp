@@ -177,9 +177,9 @@ void FormPresenter::ApplyTabOrder() {
   for (auto& [control, peer] : peers_) {
     if (control != &form_ && peer.canvas.isUndefined()) peer.element.set("tabIndex", -1);
   }
-  int index = 0;
+  // Reachable from outside the form; inside it, Tab is the form's own.
   for (TWinControl* stop : TabStops(form_)) {
-    if (Peer* peer = PeerFor(stop)) peer->element.set("tabIndex", ++index);
+    if (Peer* peer = PeerFor(stop)) peer->element.set("tabIndex", 0);
   }
 }
 
@@ -289,6 +289,13 @@ void FormPresenter::HandleEvent(val event) {
     control = it->second;
   }
   if (type == "keydown") {
+    if (event["key"].as<std::string>() == "Tab") {
+      // Round the form's stops, never out to the browser's own.
+      event.call<void>("preventDefault");
+      TWinControl* next = NextFocus(form_, FocusedControl(), event["shiftKey"].as<bool>());
+      if (Peer* stop = PeerFor(next)) stop->element.call<void>("focus");
+      return;
+    }
     // Enter follows the button's own rule (a held key clicks once), not the browser's.
     auto* button = dynamic_cast<TButton*>(control);
     if (button != nullptr && button->KeyDown(KeyOf(event), event["repeat"].as<bool>()))
@@ -305,6 +312,8 @@ void FormPresenter::HandleEvent(val event) {
   if (type == "mousemove") {
     peer->mouse->Move(ShiftOf(event), x, y);
   } else if (type == "mousedown") {
+    // A surface never takes the focus, as on the desktops: a press leaves it where it was.
+    event.call<void>("preventDefault");
     const TMouseButton button = ButtonOf(event);
     TControl* target = &peer->mouse->TargetAt(x, y);
     // Browsers count quick presses anywhere; only a second one on the same control is the second

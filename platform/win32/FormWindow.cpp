@@ -384,19 +384,7 @@ void FormWindow::FocusFirstTabStop() {
 }
 
 void FormWindow::MoveFocus(bool backwards) {
-  std::vector<TWinControl*> stops = TabStops(form_);
-  std::erase_if(stops, [](const TWinControl* stop) { return !stop->Showing(); });
-  if (stops.empty()) return;
-  const TControl* focused = ControlOf(GetFocus());
-  const auto at = std::find(stops.begin(), stops.end(), focused);
-  const auto count = static_cast<std::ptrdiff_t>(stops.size());
-  std::ptrdiff_t next = 0;
-  if (at != stops.end()) {
-    next = ((at - stops.begin()) + (backwards ? count - 1 : 1)) % count;
-  } else if (backwards) {
-    next = count - 1;
-  }
-  SetFocus(WindowOf(*stops[static_cast<std::size_t>(next)]));
+  if (TWinControl* next = NextFocus(form_, ControlOf(GetFocus()), backwards)) SetFocus(WindowOf(*next));
 }
 
 // Windows would leave the focus with no window at all; the form keeps it.

@@ -1,7 +1,7 @@
 // Plays the lesson in the page the way a learner does and reads the answers back off screenshots.
 //
 // Usage: node lesson_web.mjs --browser chromium|firefox --dist DIR [--scale N]
-//                            [--mode lesson|keyboard_exit|missing_file|offline]
+//                            [--mode lesson|keyboard_exit|focus|missing_file|offline]
 //
 // The page is served from 127.0.0.1 by a server this test starts on a port of its own, and opened
 // in Debian's browser with a fresh profile. Every action is a real mouse or keyboard event sent
@@ -507,6 +507,16 @@ export async function checkEnded(page, how) {
   }
 }
 
+// The caption of the button holding the focus, or where else the focus is.
+function focusedButton(page) {
+  return page.frame.evaluate(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body) return 'nothing (the page itself)';
+    if (!active.closest('.numira-form')) return `${active.tagName} outside the form`;
+    return active.tagName === 'BUTTON' ? active.textContent : `the form's ${active.className || active.tagName}`;
+  });
+}
+
 export async function withBrowser(kind, fn) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-web-'));
   let browser;
@@ -559,6 +569,41 @@ const MODES = {
           await checkEnded(page, `pressing ${key === ' ' ? 'Space' : key} at the start`);
           await page.page.close();
         }
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Tab and Shift+Tab go round the form's buttons and never out of the page, and a click on the
+  // board leaves the focus where it was, as on the desktops.
+  async focus({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const page = await openPage(browser, server, scale);
+        await page.findForm();
+        const keys = async (steps) => {
+          for (const [key, want] of steps) {
+            const shift = key.startsWith('Shift+');
+            if (shift) await page.page.keyboard.down('Shift');
+            await page.page.keyboard.press('Tab');
+            if (shift) await page.page.keyboard.up('Shift');
+            const got = await focusedButton(page);
+            if (got !== want) throw new Failure(`${key} put the focus on ${got}, not on ${want}`);
+          }
+        };
+        if ((await focusedButton(page)) !== 'Exit') throw new Failure(`the focus starts on ${await focusedButton(page)}`);
+        // Next is hidden at the start, so Exit is the form's only stop.
+        await keys([['Tab', 'Exit'], ['Shift+Tab', 'Exit']]);
+        await page.click(centre(cellRect(50)));
+        await poll('clicking cell 50 did not bring up Next', async () => [buttonShown(await page.grab(), NEXT), 'Next is hidden']);
+        const afterClick = await focusedButton(page);
+        if (afterClick !== 'Exit') throw new Failure(`clicking cell 50 took the focus from Exit to ${afterClick}`);
+        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', 'Exit'], ['Tab', '下一步'], ['Tab', 'Exit']]);
+        // The focus the page reports is the one the keys act on.
+        await page.page.keyboard.press('Enter');
+        await checkEnded(page, 'pressing Enter on Exit after Tab');
       });
     } finally {
       await server.close();

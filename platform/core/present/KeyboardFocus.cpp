@@ -1,6 +1,7 @@
 #include "KeyboardFocus.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace numira {
 namespace {
@@ -33,6 +34,15 @@ TWinControl* FirstFocus(const TWinControl& root) {
     if (stop->Showing()) return stop;
   }
   return nullptr;
+}
+
+TWinControl* NextFocus(const TWinControl& root, const TControl* focused, bool backwards) {
+  std::vector<TWinControl*> stops = TabStops(root);
+  std::erase_if(stops, [](const TWinControl* stop) { return !stop->Showing(); });
+  if (stops.empty()) return nullptr;
+  if (backwards) std::reverse(stops.begin(), stops.end());
+  const auto at = std::find(stops.begin(), stops.end(), focused);
+  return at == stops.end() || std::next(at) == stops.end() ? stops.front() : *std::next(at);
 }
 
 bool TakesFocusAway(const TControl& leaving, const TControl* focused) {
