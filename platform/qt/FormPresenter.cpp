@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
-#include <QScreen>
 #include <QWidget>
 
 #include <vector>
@@ -18,6 +17,7 @@
 #include "FormWidget.h"
 #include "KeyboardFocus.h"
 #include "Panel.h"
+#include "QtDesktop.h"
 #include "Screen.h"
 #include "SurfaceWidget.h"
 
@@ -28,10 +28,6 @@ void DetachPeer(QWidget* peer) {
   if (auto* surface = dynamic_cast<SurfaceWidget*>(peer)) surface->Detach();
   if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->Detach();
 }
-
-// A form's Left and Top are measured from the primary monitor's origin, which is not the
-// desktop's top-left corner when another monitor lies left of or above the primary.
-QPoint PrimaryOrigin() { return QGuiApplication::primaryScreen()->geometry().topLeft(); }
 
 }  // namespace
 
@@ -316,11 +312,8 @@ void FormPresenter::ActivateForm() {
 }
 
 QPoint FormPresenter::FramePlace() const {
-  const QPoint origin = PrimaryOrigin();
-  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry().translated(-origin);
-  const TBounds frame = KeptOnDesktop({form_.Left, form_.Top, form_.Width, form_.Height},
-                                      {desktop.x(), desktop.y(), desktop.width(), desktop.height()});
-  return origin + QPoint(frame.left, frame.top);
+  const TPoint at = FrameOnDesktop({form_.Left, form_.Top, form_.Width, form_.Height}, DesktopMonitors());
+  return PrimaryOrigin() + QPoint(at.x, at.y);
 }
 
 void FormPresenter::OnWindowMoved() {

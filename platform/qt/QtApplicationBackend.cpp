@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "FontMapping.h"
 #include "Form.h"
 #include "FormPresenter.h"
+#include "QtDesktop.h"
 
 namespace numira::qt {
 namespace {
@@ -73,13 +73,9 @@ void QtApplicationBackend::Run(TForm& mainForm) {
 
 void QtApplicationBackend::Terminate() { QApplication::quit(); }
 
-int QtApplicationBackend::DesktopWidth() const {
-  return QGuiApplication::primaryScreen()->virtualGeometry().width();
-}
+int QtApplicationBackend::DesktopWidth() const { return DesktopMonitors().Desktop().width; }
 
-int QtApplicationBackend::DesktopHeight() const {
-  return QGuiApplication::primaryScreen()->virtualGeometry().height();
-}
+int QtApplicationBackend::DesktopHeight() const { return DesktopMonitors().Desktop().height; }
 
 QtPlatform::QtPlatform(int& argc, char** argv) : backend_(argc, argv) { Application->SetBackend(&backend_); }
 

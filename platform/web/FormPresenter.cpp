@@ -138,6 +138,7 @@ void FormPresenter::DropPeers(const TControl* control) {
   for (auto it = byId_.begin(); it != byId_.end();)
     it = gone.contains(it->second) ? byId_.erase(it) : std::next(it);
   for (const TControl* c : gone) {
+    formMouse_.Forget(*c);
     dirtySurfaces_.erase(static_cast<TWinControl*>(const_cast<TControl*>(c)));
     peers_.erase(c);
   }
@@ -273,10 +274,11 @@ void FormPresenter::HandleEvent(val event) {
   const std::string type = event["type"].as<std::string>();
   if (type == "mouseup") {
     // The surface pressed on hears the release wherever it happens, as a desktop's mouse grab does.
-    Peer* pressed = PeerFor(std::exchange(pressedSurface_, nullptr));
-    if (pressed == nullptr || !pressed->mouse) return;
+    const SurfaceMouse* holder = formMouse_.Holder();
+    Peer* pressed = holder != nullptr ? PeerFor(&holder->Surface()) : nullptr;
+    if (pressed == nullptr) return;
     const auto [x, y] = PointIn(pressed->element, event);
-    pressed->mouse->Release(ButtonOf(event), x, y);
+    formMouse_.Release(ButtonOf(event), x, y);
     return;
   }
   const val element = event["target"].call<val>("closest", val("[data-peer], .numira-form"));
@@ -314,18 +316,8 @@ void FormPresenter::HandleEvent(val event) {
   } else if (type == "mousedown") {
     // A surface never takes the focus, as on the desktops: a press leaves it where it was.
     event.call<void>("preventDefault");
-    const TMouseButton button = ButtonOf(event);
-    TControl* target = &peer->mouse->TargetAt(x, y);
-    // Browsers count quick presses anywhere; only a second one on the same control is the second
-    // press of a double click.
-    const bool second = button == mbLeft && event["detail"].as<int>() % 2 == 0 && target == lastPressed_;
-    lastPressed_ = button == mbLeft ? target : nullptr;
-    pressedSurface_ = control;
-    if (second) {
-      peer->mouse->DoublePress();
-    } else {
-      peer->mouse->Press(button, x, y);
-    }
+    // The browser counts quick presses in a row; the core says which are double clicks.
+    formMouse_.Press(*peer->mouse, ButtonOf(event), x, y, event["detail"].as<int>());
   }
 }
 
@@ -340,8 +332,7 @@ void FormPresenter::ControlInserted(TControl& control) {
 }
 
 void FormPresenter::ControlRemoved(TControl& control) {
-  if (lastPressed_ == &control) lastPressed_ = nullptr;
-  if (pressedSurface_ == &control) pressedSurface_ = nullptr;
+  formMouse_.Forget(control);
   if (tracker_.Tracks(control)) {
     auto* parent = static_cast<TWinControl*>(control.Parent);
     for (const TBounds& area : tracker_.Removed(control)) {

@@ -84,10 +84,7 @@ class FormPresenter final : public ControlObserver {
   std::unordered_set<TWinControl*> dirtySurfaces_;
   bool flushQueued_ = false;
   ActivationRule activation_;
-  // The surface the last press landed on; it hears the release.
-  TWinControl* pressedSurface_ = nullptr;
-  // The control the last press landed on, to tell a double click from two quick presses.
-  TControl* lastPressed_ = nullptr;
+  FormMouse formMouse_;
 };
 
 }  // namespace numira::web

@@ -3,6 +3,7 @@
 #include "Win32.h"
 
 #include "Geometry.h"
+#include "Monitors.h"
 
 namespace numira::win32 {
 
@@ -12,8 +13,8 @@ class Density {
   explicit Density(UINT dpi = USER_DEFAULT_SCREEN_DPI) : dpi_(dpi) {}
   UINT Dpi() const { return dpi_; }
 
-  int ToScreen(int modelPixels) const;
-  int ToModel(int screenPixels) const;
+  int ToScreen(int modelPixels) const { return ModelToScreen(modelPixels, static_cast<int>(dpi_)); }
+  int ToModel(int screenPixels) const { return ScreenToModel(screenPixels, static_cast<int>(dpi_)); }
   // Edges are scaled, not sizes, so that neighbouring controls stay neighbours.
   RECT ToScreen(const TBounds& bounds) const;
 
@@ -21,8 +22,11 @@ class Density {
   UINT dpi_;
 };
 
-// The density the window is shown at; 96 where Windows cannot tell per window.
+// The density the window is shown at; the system's where Windows cannot tell per window.
 UINT WindowDpi(HWND window);
+
+// Every monitor with its own density, the primary first.
+MonitorMap DesktopMonitors();
 
 // The outer rectangle of a window whose client area is `client`, at that density.
 RECT OuterForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);

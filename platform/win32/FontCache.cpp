@@ -1,5 +1,6 @@
 #include "FontCache.h"
 
+#include "Failure.h"
 #include "Font.h"
 #include "FontFaces.h"
 
@@ -26,6 +27,8 @@ HFONT FontCache::Get(const FontSpec& font, UINT dpi) {
   const std::wstring face = InstalledFace(font.name);
   lstrcpynW(logical.lfFaceName, face.c_str(), LF_FACESIZE);
   HFONT created = CreateFontIndirectW(&logical);
+  // Without the font no text could show; GDI fails so only when out of resources.
+  if (created == nullptr) Fail(L"Numira cannot go on: Windows would not create a font.");
   fonts_.emplace(key, created);
   return created;
 }

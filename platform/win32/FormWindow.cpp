@@ -6,6 +6,7 @@
 
 #include "Button.h"
 #include "ButtonPainter.h"
+#include "Failure.h"
 #include "FirstPlacement.h"
 #include "FontCache.h"
 #include "KeyboardFocus.h"
@@ -53,7 +54,7 @@ bool SameProcess(HWND window) {
 
 }  // namespace
 
-void FormWindow::RegisterClasses(HINSTANCE instance) {
+bool FormWindow::RegisterClasses(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   // A double click's second press arrives as its own message, which is no click.
@@ -62,10 +63,10 @@ void FormWindow::RegisterClasses(HINSTANCE instance) {
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.lpszClassName = kSurfaceClass;
-  RegisterClassExW(&windowClass);
+  if (RegisterClassExW(&windowClass) == 0) return false;
   windowClass.hIcon = LoadIconW(instance, L"MAINICON");
   windowClass.lpszClassName = kFormClass;
-  RegisterClassExW(&windowClass);
+  return RegisterClassExW(&windowClass) != 0;
 }
 
 FormWindow::FormWindow(TForm& form) : form_(form) {
@@ -73,6 +74,8 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
   const std::wstring caption = ToUtf16(form_.Caption);
   form_hwnd_ = CreateWindowExW(0, kFormClass, caption.c_str(), FormStyle(form_), CW_USEDEFAULT, CW_USEDEFAULT,
                                0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  // The caller says so and ends; nothing could be shown.
+  if (form_hwnd_ == nullptr) return;
   windows_[&form_] = form_hwnd_;
   controls_[form_hwnd_] = &form_;
   mice_[form_hwnd_] = std::make_unique<SurfaceMouse>(form_);
@@ -100,8 +103,9 @@ HWND FormWindow::WindowOf(const TControl& control) const {
 
 void FormWindow::Show() {
   const TPoint at = FirstPlacement(form_);
-  SetWindowPos(form_hwnd_, nullptr, density_.ToScreen(at.x), density_.ToScreen(at.y), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const MonitorMap monitors = DesktopMonitors();
+  const TPoint screen = monitors.ToScreen(FrameOnDesktop({at.x, at.y, form_.Width, form_.Height}, monitors));
+  SetWindowPos(form_hwnd_, nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ReportPosition();
   form_.Visible.Store(true);
   ShowWindow(form_hwnd_, SW_SHOW);
@@ -134,8 +138,9 @@ void FormWindow::CreatePeers(TControl& control) {
     peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
                            GetModuleHandleW(nullptr), this);
-    mice_[peer] = std::make_unique<SurfaceMouse>(static_cast<TWinControl&>(control));
+    if (peer != nullptr) mice_[peer] = std::make_unique<SurfaceMouse>(static_cast<TWinControl&>(control));
   }
+  if (peer == nullptr) Fail(L"Numira cannot go on: Windows would not create a window.");
   // Windows puts a new child window below its siblings; the model puts it on top.
   SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   windows_[&control] = peer;
@@ -148,6 +153,7 @@ void FormWindow::ForgetPeers(HWND gone) {
   for (auto it = controls_.begin(); it != controls_.end();) {
     if (it->first == gone || IsChild(gone, it->first)) {
       windows_.erase(it->second);
+      formMouse_.Forget(*it->second);
       if (const auto mouse = mice_.find(it->first); mouse != mice_.end()) {
         retiredMice_.push_back(std::move(mouse->second));
         mice_.erase(mouse);
@@ -166,6 +172,7 @@ void FormWindow::ControlInserted(TControl& control) {
 }
 
 void FormWindow::ControlRemoved(TControl& control) {
+  formMouse_.Forget(control);
   const TWinControl* parent = control.Parent;
   if (repaints_.Tracks(control)) {
     const std::vector<TBounds> area = repaints_.Removed(control);
@@ -221,12 +228,19 @@ void FormWindow::ControlChanged(TControl& control, Change what) {
   }
 }
 
+SIZE FormWindow::OuterSize(UINT dpi) const {
+  const Density density(dpi);
+  const RECT outer = OuterForClient(
+      {density.ToScreen(form_.ClientWidth), density.ToScreen(form_.ClientHeight)}, FormStyle(form_), 0, dpi);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void FormWindow::ApplyFormSize() {
-  const RECT outer =
-      OuterForClient({density_.ToScreen(form_.ClientWidth), density_.ToScreen(form_.ClientHeight)},
-                     FormStyle(form_), 0, density_.Dpi());
-  SetWindowPos(form_hwnd_, nullptr, density_.ToScreen(form_.Left), density_.ToScreen(form_.Top),
-               outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE outer = OuterSize(density_.Dpi());
+  const MonitorMap monitors = DesktopMonitors();
+  const TPoint at =
+      monitors.ToScreen(FrameOnDesktop({form_.Left, form_.Top, form_.Width, form_.Height}, monitors));
+  SetWindowPos(form_hwnd_, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::ApplyBounds(TControl& control) {
@@ -275,16 +289,11 @@ void FormWindow::ApplyFrame() {
   SetWindowPos(form_hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
+void FormWindow::Rescale(UINT dpi, const RECT& suggested) {
   density_ = Density(dpi);
-  const RECT outer =
-      OuterForClient({density_.ToScreen(form_.ClientWidth), density_.ToScreen(form_.ClientHeight)},
-                     FormStyle(form_), 0, dpi);
-  RECT now;
-  GetWindowRect(form_hwnd_, &now);
-  const POINT at = suggested != nullptr ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
-  SetWindowPos(form_hwnd_, nullptr, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  // Windows asked for our size at the new density first, so its rectangle is ours to take as it is.
+  SetWindowPos(form_hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& [control, peer] : windows_) {
     if (control == &form_) continue;
     const RECT r = density_.ToScreen(control->BoundsRect());
@@ -347,9 +356,10 @@ bool FormWindow::Mouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   SurfaceMouse& mouse = *it->second;
   const int x = density_.ToModel(GET_X_LPARAM(lParam));
   const int y = density_.ToModel(GET_Y_LPARAM(lParam));
-  const TMouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP   ? mbLeft
-                              : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? mbRight
-                                                                                     : mbMiddle;
+  const TMouseButton button =
+      message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK   ? mbLeft
+      : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK ? mbRight
+                                                                                            : mbMiddle;
   switch (message) {
     case WM_MOUSEMOVE:
       mouse.Move(ShiftOf(wParam), x, y);
@@ -357,22 +367,30 @@ bool FormWindow::Mouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      // The release comes here even off the surface, where it is no click.
-      SetCapture(hwnd);
-      mouse.Press(button, x, y);
-      return true;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      mouse.DoublePress();
+    case WM_MBUTTONDBLCLK: {
+      // Windows counts quick presses in pairs: the second of each comes as its own message.
+      const bool second =
+          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      formMouse_.Press(mouse, button, x, y, second ? 2 : 1);
+      SetCapture(hwnd);
       return true;
+    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
+    case WM_MBUTTONUP: {
+      SurfaceMouse* holder = formMouse_.Holder();
       if (GetCapture() == hwnd) ReleaseCapture();
+      if (holder == nullptr) return true;
+      // The release belongs to the surface pressed, in its own coordinates.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (HWND held = WindowOf(holder->Surface()); held != nullptr && held != hwnd)
+        MapWindowPoints(hwnd, held, &at, 1);
       // Last: the click's handler may take this window away.
-      mouse.Release(button, x, y);
+      formMouse_.Release(button, density_.ToModel(at.x), density_.ToModel(at.y));
       return true;
+    }
     default:
       return false;
   }
@@ -433,8 +451,9 @@ void FormWindow::ReportFrame() {
 void FormWindow::ReportPosition() {
   RECT outer;
   GetWindowRect(form_hwnd_, &outer);
-  form_.Left.Store(density_.ToModel(outer.left));
-  form_.Top.Store(density_.ToModel(outer.top));
+  const TPoint at = DesktopMonitors().ToModel({outer.left, outer.top});
+  form_.Left.Store(at.x);
+  form_.Top.Store(at.y);
 }
 
 void FormWindow::CloseRequested() {
@@ -524,8 +543,12 @@ LRESULT FormWindow::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE:
       ReportPosition();
       return 0;
+    case WM_GETDPISCALEDSIZE:
+      // The client area scales with the model, edge by edge; the frame as Windows draws it there.
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
+      return TRUE;
     case WM_DPICHANGED:
-      Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       form_.Close();

@@ -24,7 +24,8 @@ class FormWindow final : public ControlObserver {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
-  // Places the window as its Position says, shows it and gives the first tab stop the focus.
+  // Places the window as its Position says, shows it and gives the first tab stop the focus. A
+  // window Windows would not create has no handle.
   void Show();
   // Handles the keys the form and its buttons give a meaning to; false leaves the message to the
   // dialog manager.
@@ -38,7 +39,8 @@ class FormWindow final : public ControlObserver {
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
 
-  static void RegisterClasses(HINSTANCE instance);
+  // False where Windows would not register them.
+  static bool RegisterClasses(HINSTANCE instance);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,7 +57,9 @@ class FormWindow final : public ControlObserver {
   void ApplyVisibility(TControl& control);
   void ApplyLook(TControl& control);
   void ApplyFrame();
-  void Rescale(UINT dpi, const RECT* suggested);
+  void Rescale(UINT dpi, const RECT& suggested);
+  // The window's outer size at a density.
+  SIZE OuterSize(UINT dpi) const;
 
   void Paint(HWND hwnd, const TWinControl& control);
   // Repaints `area` (model units, in `surface`'s coordinates) of a surface and of every child
@@ -84,6 +88,7 @@ class FormWindow final : public ControlObserver {
   // them has returned.
   std::unordered_map<HWND, std::unique_ptr<SurfaceMouse>> mice_;
   std::vector<std::unique_ptr<SurfaceMouse>> retiredMice_;
+  FormMouse formMouse_;
   ActivationRule activation_;
   bool focusPlaced_ = false;
   HWND savedFocus_ = nullptr;

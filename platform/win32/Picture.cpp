@@ -42,25 +42,26 @@ std::vector<std::uint32_t> Scale(const PreparedPicture& source, int width, int h
   return out;
 }
 
-// One bitmap per picture and size, ready to blend, kept for the program's life.
+// One bitmap per picture and size, ready to blend, kept for the program's life. A bitmap Windows
+// would not make is not kept: the next paint asks again.
 HBITMAP Scaled(const std::string& name, int width, int height) {
   static std::map<std::tuple<std::string, int, int>, HBITMAP> bitmaps;
   const auto key = std::make_tuple(name, width, height);
   if (const auto it = bitmaps.find(key); it != bitmaps.end()) return it->second;
-  HBITMAP bitmap = nullptr;
-  if (const PreparedPicture* picture = FindPicture(name); picture != nullptr && picture->width > 0) {
-    const std::vector<std::uint32_t> pixels = Scale(*picture, width, height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows top first, as prepared
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
-  }
+  const PreparedPicture* picture = FindPicture(name);
+  if (picture == nullptr || picture->width <= 0) return nullptr;
+  const std::vector<std::uint32_t> pixels = Scale(*picture, width, height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows top first, as prepared
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
   return bitmaps[key] = bitmap;
 }
 

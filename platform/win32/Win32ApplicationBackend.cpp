@@ -1,5 +1,7 @@
 #include "Win32ApplicationBackend.h"
 
+#include "Dpi.h"
+#include "Failure.h"
 #include "FontFaces.h"
 #include "FormWindow.h"
 
@@ -9,11 +11,9 @@ namespace {
 constexpr const wchar_t* kNoChineseFace =
     L"Numira cannot start: no installed font can show Traditional Chinese (install a Traditional Chinese "
     L"font).";
-
-[[noreturn]] void Fail(const wchar_t* sentence) {
-  MessageBoxW(nullptr, sentence, L"Numira", MB_OK | MB_ICONERROR);
-  ExitProcess(1);
-}
+constexpr const wchar_t* kNoWindowClass =
+    L"Numira cannot start: Windows would not register its window classes.";
+constexpr const wchar_t* kNoWindow = L"Numira cannot start: Windows would not create its window.";
 
 }  // namespace
 
@@ -27,13 +27,14 @@ void Win32ApplicationBackend::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
-  FormWindow::RegisterClasses(instance_);
+  if (!FormWindow::RegisterClasses(instance_)) Fail(kNoWindowClass);
   InstallTextMeasurer(&measurer_);
   Screen->SetSource(this);
 }
 
 void Win32ApplicationBackend::Run(TForm& mainForm) {
   FormWindow window(mainForm);
+  if (window.Handle() == nullptr) Fail(kNoWindow);
   shown_ = &window;
   window.Show();
   MSG message;
@@ -48,17 +49,9 @@ void Win32ApplicationBackend::Run(TForm& mainForm) {
 
 void Win32ApplicationBackend::Terminate() { PostQuitMessage(0); }
 
-UINT Win32ApplicationBackend::ShownDpi() const {
-  return shown_ != nullptr ? shown_->Dpi() : USER_DEFAULT_SCREEN_DPI;
-}
+int Win32ApplicationBackend::DesktopWidth() const { return DesktopMonitors().Desktop().width; }
 
-int Win32ApplicationBackend::DesktopWidth() const {
-  return MulDiv(GetSystemMetrics(SM_CXVIRTUALSCREEN), USER_DEFAULT_SCREEN_DPI, static_cast<int>(ShownDpi()));
-}
-
-int Win32ApplicationBackend::DesktopHeight() const {
-  return MulDiv(GetSystemMetrics(SM_CYVIRTUALSCREEN), USER_DEFAULT_SCREEN_DPI, static_cast<int>(ShownDpi()));
-}
+int Win32ApplicationBackend::DesktopHeight() const { return DesktopMonitors().Desktop().height; }
 
 Win32Platform::Win32Platform(HINSTANCE instance) : backend_(instance) { Application->SetBackend(&backend_); }
 

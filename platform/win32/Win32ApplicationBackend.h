@@ -23,13 +23,11 @@ class Win32ApplicationBackend final : public ApplicationBackend, public DesktopS
   void Run(TForm& mainForm) override;
   void Terminate() override;
 
-  // The virtual desktop, in the model's 96-dpi pixels at the density the window is shown at.
+  // The virtual desktop in model pixels, each monitor at its own density.
   int DesktopWidth() const override;
   int DesktopHeight() const override;
 
  private:
-  UINT ShownDpi() const;
-
   HINSTANCE instance_;
   GdiTextMeasurer measurer_;
   const FormWindow* shown_ = nullptr;
