@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Panel.h"
+#include "RepaintTracker.h"
 #include "Shape.h"
 #include "TextMeasurer.h"
 
@@ -55,6 +57,120 @@ TEST(Lifetime, ControlsLeaveWholeAndTheFormGoesLast) {
   EXPECT_EQ(watcher.removed, (std::vector<TControl*>{first, second}));
   EXPECT_EQ(watcher.wholePanels, 2);
   EXPECT_EQ(watcher.removedBeforeFormWent, std::vector<std::size_t>{2});
+}
+
+// Names what happens to a control, in the order it happens: its leaving the form and its end.
+template <class Kind>
+struct Logged : Kind {
+  Logged(TComponent* owner, const char* name, std::vector<std::string>& log) : Kind(owner), log_(log) {
+    this->Name = name;
+  }
+  ~Logged() override { log_.push_back("destroyed " + this->Name); }
+  std::vector<std::string>& log_;
+};
+
+// Follows graphic controls as a presentation does: from when they join the form, gathering their
+// changes until a flush, letting go of each as it leaves. One that leaves unheard stays followed,
+// and the next flush reads it after it is gone.
+struct RepaintingObserver : RecordingObserver {
+  explicit RepaintingObserver(std::vector<std::string>& log) : log_(log) {}
+  void ControlInserted(TControl& c) override { Follow(c); }
+  void ControlChanged(TControl& c, Change) override {
+    if (tracker.Tracks(c)) tracker.Changed(c);
+  }
+  void ControlRemoved(TControl& c) override {
+    const bool whole = c.Parent != nullptr && c.Parent->HasChild(&c) && c.ParentForm() != nullptr;
+    log_.push_back("removed " + c.Name + (whole ? "" : " while broken"));
+    static_cast<void>(tracker.Removed(c));
+  }
+  void Follow(TControl& c) {
+    if (!c.IsWindowed()) {
+      tracker.Track(c);
+      return;
+    }
+    auto& windowed = static_cast<TWinControl&>(c);
+    for (int i = 0; i < windowed.ControlCount(); ++i) Follow(*windowed.Controls(i));
+  }
+  RepaintTracker tracker;
+  std::vector<std::string>& log_;
+};
+
+// A control freed from a handler takes everything it shows with it: each of those is heard leaving
+// while the whole subtree still stands, whoever owns it, so that nothing the presentation follows
+// outlives its control.
+TEST(Lifetime, AFreedControlsWholeSubtreeIsHeardLeavingBeforeAnythingGoes) {
+  struct Case {
+    const char* name;
+    // Builds the subtree on the form; returns the control to free and the label to change.
+    std::pair<TControl*, TLabel*> (*build)(TForm& form, std::vector<std::string>& log);
+    std::vector<std::string> leaving;
+  };
+  const Case cases[] = {
+      {"a label the panel owns",
+       [](TForm& form, std::vector<std::string>& log) {
+         auto* panel = new Logged<TPanel>(&form, "panel", log);
+         panel->Parent = &form;
+         auto* label = new Logged<TLabel>(panel, "label", log);
+         label->Parent = panel;
+         return std::pair<TControl*, TLabel*>{panel, label};
+       },
+       {"label", "panel"}},
+      {"a button and a label the panel owns",
+       [](TForm& form, std::vector<std::string>& log) {
+         auto* panel = new Logged<TPanel>(&form, "panel", log);
+         panel->Parent = &form;
+         auto* label = new Logged<TLabel>(panel, "label", log);
+         label->Parent = panel;
+         auto* button = new Logged<TButton>(panel, "button", log);
+         button->Parent = panel;
+         return std::pair<TControl*, TLabel*>{panel, label};
+       },
+       {"button", "label", "panel"}},
+      {"a label in a panel in the panel",
+       [](TForm& form, std::vector<std::string>& log) {
+         auto* outer = new Logged<TPanel>(&form, "outer", log);
+         outer->Parent = &form;
+         auto* inner = new Logged<TPanel>(outer, "inner", log);
+         inner->Parent = outer;
+         auto* label = new Logged<TLabel>(inner, "label", log);
+         label->Parent = inner;
+         return std::pair<TControl*, TLabel*>{outer, label};
+       },
+       {"label", "inner", "outer"}},
+      {"a label the form owns, shown in the panel",
+       [](TForm& form, std::vector<std::string>& log) {
+         auto* panel = new Logged<TPanel>(&form, "panel", log);
+         panel->Parent = &form;
+         auto* label = new Logged<TLabel>(&form, "label", log);
+         label->Parent = panel;
+         return std::pair<TControl*, TLabel*>{panel, label};
+       },
+       {"label", "panel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    RepaintingObserver presentation(log);
+    TForm form(nullptr);
+    form.SetObserver(&presentation);
+    const auto [freed, label] = c.build(form, log);
+    label->Caption = "changed";
+    freed->Free();
+
+    const auto firstEnd =
+        std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.starts_with("destroyed"); });
+    std::vector<std::string> heard(log.begin(), firstEnd);
+    std::vector<std::string> expected;
+    for (const std::string& name : c.leaving) expected.push_back("removed " + name);
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+    EXPECT_TRUE(
+        std::none_of(firstEnd, log.end(), [](const std::string& e) { return e.starts_with("removed"); }));
+    // Reads every control still followed: under ASan, one already gone is caught here.
+    EXPECT_TRUE(presentation.tracker.Flush().empty());
+    form.SetObserver(nullptr);
+  }
 }
 
 struct FormFixture : ::testing::Test {

@@ -51,8 +51,20 @@ FormPresenter::FormPresenter(TForm& form, val host, const CanvasText& text)
 }
 
 FormPresenter::~FormPresenter() {
-  form_.SetObserver(nullptr);
+  if (!formGone_) form_.SetObserver(nullptr);
   if (!root_.isUndefined()) root_.call<void>("remove");
+}
+
+void FormPresenter::FormDestroyed() {
+  // Every control has left already; what is left of the page's form goes with it.
+  formGone_ = true;
+  peers_.clear();
+  byId_.clear();
+  dirtySurfaces_.clear();
+  pressedSurface_ = nullptr;
+  lastPressed_ = nullptr;
+  if (!root_.isUndefined()) root_.call<void>("remove");
+  root_ = val::undefined();
 }
 
 FormPresenter::Peer* FormPresenter::PeerFor(const TControl* control) {
@@ -345,6 +357,7 @@ void FormPresenter::ControlRemoved(TControl& control) {
   KeepFocusOffHidden(control);
   peer->element.call<void>("remove");
   DropPeers(&control);
+  tracker_.RemovedWithin(static_cast<const TWinControl&>(control));
 }
 
 void FormPresenter::ControlChanged(TControl& control, Change what) {

@@ -45,6 +45,7 @@ class FormPresenter final : public ControlObserver {
   void ControlInserted(TControl& control) override;
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
+  void FormDestroyed() override;
   void Announce(const std::string& text) override;
 
  private:
@@ -71,6 +72,7 @@ class FormPresenter final : public ControlObserver {
   void QueueFlush();
 
   TForm& form_;
+  bool formGone_ = false;
   emscripten::val host_;
   emscripten::val root_ = emscripten::val::undefined();
   // Read out by screen readers, never seen.

@@ -87,7 +87,15 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 }
 
 FormWindow::~FormWindow() {
-  form_.SetObserver(nullptr);
+  if (!formGone_) form_.SetObserver(nullptr);
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+void FormWindow::FormDestroyed() {
+  // Every control has left already; with the maps empty no message reaches the model again.
+  formGone_ = true;
+  windows_.clear();
+  controls_.clear();
   if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
 }
 
@@ -183,11 +191,7 @@ void FormWindow::ControlRemoved(TControl& control) {
   }
   HWND peer = WindowOf(control);
   if (peer == nullptr) return;
-  // Graphic controls inside it go with it.
-  const auto& windowed = static_cast<const TWinControl&>(control);
-  for (int i = 0; i < windowed.ControlCount(); ++i) {
-    if (repaints_.Tracks(*windowed.Controls(i))) static_cast<void>(repaints_.Removed(*windowed.Controls(i)));
-  }
+  repaints_.RemovedWithin(static_cast<const TWinControl&>(control));
   KeepFocusOffHidden(control);
   ForgetPeers(peer);
   DestroyWindow(peer);

@@ -38,6 +38,7 @@ class FormWindow final : public ControlObserver {
   void ControlInserted(TControl& control) override;
   void ControlRemoved(TControl& control) override;
   void CloseRequested() override;
+  void FormDestroyed() override;
 
   // False where Windows would not register them.
   static bool RegisterClasses(HINSTANCE instance);
@@ -79,6 +80,7 @@ class FormWindow final : public ControlObserver {
   void ReportPosition();
 
   TForm& form_;
+  bool formGone_ = false;
   HWND form_hwnd_ = nullptr;
   Density density_;
   std::unordered_map<const TControl*, HWND> windows_;

@@ -7,6 +7,20 @@
 
 namespace numira {
 
+namespace {
+
+// Everything the control shows goes first, deepest first, so that each is heard while what holds
+// it still stands.
+void ReportRemoved(ControlObserver& observer, TControl& control) {
+  if (control.IsWindowed()) {
+    const auto& windowed = static_cast<const TWinControl&>(control);
+    for (int i = windowed.ControlCount() - 1; i >= 0; --i) ReportRemoved(observer, *windowed.Controls(i));
+  }
+  observer.ControlRemoved(control);
+}
+
+}  // namespace
+
 TControl::TControl(TComponent* owner)
     : TComponent(owner),
       Left(*this, Change::Bounds),
@@ -102,7 +116,7 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  if (ControlObserver* observer = FormObserver()) observer->ControlRemoved(*control);
+  if (ControlObserver* observer = FormObserver()) ReportRemoved(*observer, *control);
   const auto it = std::find(controls_.rbegin(), controls_.rend(), control);
   if (it != controls_.rend()) controls_.erase(std::next(it).base());
   control->Parent.parent_ = nullptr;

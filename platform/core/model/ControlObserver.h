@@ -16,6 +16,7 @@ class ControlObserver {
   // The control (and what it parents) has joined the form.
   virtual void ControlInserted(TControl& control) = 0;
   // The control is leaving the form, by a new parent or by being destroyed; still whole here.
+  // Each control it shows is heard leaving before it, deepest first.
   virtual void ControlRemoved(TControl& control) = 0;
   // The form asks to be closed.
   virtual void CloseRequested() = 0;
