@@ -58,11 +58,10 @@ FormPresenter::~FormPresenter() {
 void FormPresenter::FormDestroyed() {
   // Every control has left already; what is left of the page's form goes with it.
   formGone_ = true;
+  formMouse_.Forget(form_);
   peers_.clear();
   byId_.clear();
   dirtySurfaces_.clear();
-  pressedSurface_ = nullptr;
-  lastPressed_ = nullptr;
   if (!root_.isUndefined()) root_.call<void>("remove");
   root_ = val::undefined();
 }
