@@ -16,8 +16,6 @@ namespace {
 
 WebApplicationBackend* instance = nullptr;
 
-constexpr const char* kNoFaces = "Numira cannot start: its fonts could not be loaded from the server.";
-
 val Document() { return val::global("document"); }
 
 val Callback(const char* name) { return val::module_property(name); }
@@ -116,7 +114,7 @@ void WebApplicationBackend::EndProgram() {
   line.call<void>("append", val(std::string(kLessonEnded) + " "));
   val again = Document().call<val>("createElement", val("a"));
   again.set("href", "./");
-  again.set("textContent", kStartAgain);
+  again.set("textContent", std::string(kStartAgain));
   line.call<void>("append", again);
   ShowLine(line);
   Host()["dataset"].set("state", "ended");
@@ -138,7 +136,7 @@ void OnFacesLoaded(val) {
   WithInstance([](auto& b) { b.FacesLoaded(); });
 }
 void OnFacesFailed(val) {
-  WithInstance([](auto& b) { b.Failed(kNoFaces); });
+  WithInstance([](auto& b) { b.Failed(std::string(kNoFaces)); });
 }
 void OnEvent(val event) {
   WithInstance([&](auto& b) { b.HandleEvent(event); });

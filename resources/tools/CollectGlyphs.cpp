@@ -53,6 +53,8 @@ int main() {
   const std::string kai(web::kWebFaces[0].designed);
   Add(kai, web::kLessonEnded);
   Add(kai, web::kStartAgain);
+  // Shown in this face when only the other face could not be loaded.
+  Add(kai, web::kNoFaces);
   for (const web::WebFace& face : web::kWebFaces) {
     std::string characters;
     for (const std::string& c : glyphs[std::string(face.designed)]) characters += c;

@@ -499,12 +499,21 @@ export async function checkEnded(page, how) {
   const left = await page.frame.evaluate(() => ({
     forms: document.querySelectorAll('.numira-form').length,
     links: [...document.querySelectorAll('#numira a')].map((a) => a.getAttribute('href')),
+    linkText: document.querySelector('#numira a')?.textContent,
     text: document.getElementById('numira').innerText.trim(),
   }));
   if (left.forms) throw new Failure(`after ${how} the form is still in the page`);
   if (left.links.length !== 1 || !left.text) {
     throw new Failure(`after ${how} the page does not show one line with a link to start again: ${JSON.stringify(left)}`);
   }
+  if (left.linkText !== '再上一次' || !inChinese(left.text)) {
+    throw new Failure(`after ${how} the page reads ${JSON.stringify(left.text)}, its link ${JSON.stringify(left.linkText)}`);
+  }
+}
+
+// Chinese characters and punctuation only: no English, and no UTF-8 read as Latin-1.
+function inChinese(text) {
+  return /^[\p{Script=Han}\u3000-\u303f\uff00-\uffef]+$/u.test(text.replace(/\s/g, ''));
 }
 
 // The caption of the button holding the focus, or where else the focus is.
@@ -610,7 +619,8 @@ const MODES = {
     }
   },
 
-  // A file the server cannot give brings one plain line into the page, never a blank page.
+  // A file the server cannot give brings one plain line into the page, in the lesson's language,
+  // never a blank page.
   async missing_file({ kind, dist, scale }) {
     for (const name of ['numira.wasm', 'numira.js', 'kai.woff2', 'serif.woff2']) {
       const server = await serve(dist, [name]);
@@ -619,8 +629,8 @@ const MODES = {
           const page = new Page(await browser.newPage(), scale);
           const state = await page.open(server.url);
           const text = await page.text();
-          if (state !== 'failed' || !text || text.includes('\n')) {
-            throw new Failure(`without ${name} the page is "${state}" and shows ${JSON.stringify(text)}, not one plain line`);
+          if (state !== 'failed' || !text || text.includes('\n') || !inChinese(text)) {
+            throw new Failure(`without ${name} the page is "${state}" and shows ${JSON.stringify(text)}, not one plain line in Chinese`);
           }
         });
       } finally {
