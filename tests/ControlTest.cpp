@@ -247,12 +247,10 @@ TEST(FontSize, PointsConvertAtNinetySixPixelsPerInch) {
 
 // A fixed-width stand-in: every byte is 10 pixels wide, every line 20 high.
 struct TenPixelMeasurer : TextMeasurer {
-  TextExtent Measure(const TFont&, const std::string& text, int wrap) const override {
-    const int w = static_cast<int>(text.size()) * 10;
-    if (wrap <= 0) return {w, 20};
-    const int lines = std::max(1, (w + wrap - 1) / wrap);
-    return {std::min(w, wrap), lines * 20};
+  int LineWidth(const FontSpec&, std::string_view line) const override {
+    return static_cast<int>(line.size()) * 10;
   }
+  int LineHeight(const FontSpec&) const override { return 20; }
 };
 
 struct AutoSize : ::testing::Test {
@@ -265,7 +263,7 @@ TEST_F(AutoSize, WrappingLabelKeepsItsWidthAndGrowsDown) {
   TLabel label(nullptr);
   label.SetBounds(424, 56, 100, 10);
   label.WordWrap = true;
-  label.Caption = std::string(25, 'x');
+  label.Caption = "xxxxxxxxx yyyyyyyyy zzzzz";
   EXPECT_EQ(label.BoundsRect(), (TBounds{424, 56, 100, 60}));
 }
 

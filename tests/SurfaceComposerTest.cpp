@@ -13,10 +13,19 @@
 #include "Pictures.h"
 #include "Shape.h"
 #include "SurfaceComposer.h"
+#include "TextMeasurer.h"
 #include "ufNumira.h"
 
 namespace numira {
 namespace {
+
+// A text's lines as one string, without the spaces a break may drop.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line;
+  std::erase(out, ' ');
+  return out;
+}
 
 // One line per operation, so a list reads as what the screen gets, in order.
 std::string Describe(const DrawOp& op) {
@@ -32,7 +41,7 @@ std::string Describe(const DrawOp& op) {
   } else if (const auto* text = std::get_if<TextOp>(&op.what)) {
     out << "text ";
     rect(text->rect);
-    out << " \"" << text->text << '"';
+    for (const std::string& line : text->lines) out << " \"" << line << '"';
   } else if (const auto* image = std::get_if<ImageOp>(&op.what)) {
     out << "image ";
     rect(image->rect);
@@ -135,7 +144,7 @@ TEST_F(Composer, LabelBackgroundOnlyWhenAskedFor) {
   }
 }
 
-// A label's text keeps its font, colour, alignment, vertical layout and wrapping.
+// A label's text keeps its font, colour, alignment and vertical layout, in lines one line high.
 TEST_F(Composer, LabelTextCarriesItsLayout) {
   label->Font.Name = "標楷體";
   label->Font.Height = -21;
@@ -146,10 +155,64 @@ TEST_F(Composer, LabelTextCarriesItsLayout) {
   label->WordWrap = true;
   const DrawOps ops = ComposeSurface(form, {60, 10, 50, 20});
   ASSERT_EQ(ops.size(), 2u);
-  const TextOp expected{
-      {60, 10, 50, 20}, "hint", {"標楷體", 21, FontStyle::Underline}, Rgb{0, 0, 128}, taRightJustify,
-      tlBottom,         true};
+  const TextOp expected{{60, 10, 50, 20}, {"hint"},       26,      {"標楷體", 21, FontStyle::Underline},
+                        Rgb{0, 0, 128},   taRightJustify, tlBottom};
   EXPECT_EQ(std::get<TextOp>(ops[1].what), expected);
+}
+
+// A wrapping label is sized for the lines its surface then draws: the same breaks, the same line
+// height, whatever the measurer (here the stand-in, whose Chinese is one em and Latin half).
+TEST_F(Composer, AWrappedLabelDrawsTheLinesItWasSizedFor) {
+  struct Case {
+    const char* text;
+    int width, pixelHeight;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"請把 1 刪除，因為它既不是質數，也不是合成數。", 198, 21, 3},
+      {"錯誤：正確的步驟是除了 2 ，把 2 倍數全都刪除。", 369, 64, 5},
+      {"步驟一", 66, 21, 1},
+      {"one two three four", 60, 10, 2},
+  };
+  label->AutoSize = true;
+  label->WordWrap = true;
+  for (const Case& c : cases) {
+    label->Font.Height = -c.pixelHeight;
+    label->Width = c.width;
+    label->Caption = c.text;
+    const DrawOps ops = ComposeSurface(form, label->BoundsRect());
+    const auto& text = std::get<TextOp>(ops.back().what);
+    EXPECT_EQ(text.lines.size(), c.lines) << c.text;
+    EXPECT_EQ(static_cast<int>(text.lines.size()) * text.lineHeight, label->Height.Value()) << c.text;
+    EXPECT_EQ(Joined(text.lines), Joined({c.text})) << c.text;
+    for (const std::string& line : text.lines)
+      EXPECT_LE(ActiveTextMeasurer().LineWidth(text.font, line), c.width) << c.text << ": " << line;
+  }
+}
+
+// Lines go one line height apart, the block placed in the text's rectangle as its layout says;
+// a block taller than the rectangle overflows it equally above and below when centred.
+TEST(LineBoxes, TheBlockOfLinesSitsAsTheLayoutSays) {
+  struct Case {
+    TTextLayout layout;
+    std::size_t lines;
+    std::vector<int> tops;
+  };
+  const Case cases[] = {
+      {tlTop, 2, {20, 35}}, {tlCenter, 2, {30, 45}},         {tlBottom, 2, {40, 55}},
+      {tlCenter, 1, {37}},  {tlCenter, 4, {15, 30, 45, 60}}, {tlBottom, 4, {10, 25, 40, 55}},
+  };
+  for (const Case& c : cases) {
+    TextOp text{{10, 20, 100, 50}, std::vector<std::string>(c.lines, "line"), 15, {}, {}, taCenter, c.layout};
+    std::vector<int> tops;
+    for (const TBounds& box : LineBoxes(text)) {
+      EXPECT_EQ(box.left, 10);
+      EXPECT_EQ(box.width, 100);
+      EXPECT_EQ(box.height, 15);
+      tops.push_back(box.top);
+    }
+    EXPECT_EQ(tops, c.tops) << c.lines << " lines, layout " << c.layout;
+  }
 }
 
 // A panel without parent background fills itself, then a raised one-pixel bevel (light top and
@@ -230,8 +293,8 @@ TEST_F(LessonSurface, CellShowsTheWindowGreenBeneathBevelAndNumber) {
       "text 0,0 38x38 \"45\" in 0,0 38x38",
   };
   EXPECT_EQ(Describe(ops), expected);
-  const TextOp number{{0, 0, 38, 38}, "45", {"Times New Roman", 21, {}}, Rgb{0, 0, 255}, taCenter,
-                      tlCenter,       false};
+  const TextOp number{{0, 0, 38, 38}, {"45"},   26,      {"Times New Roman", 21, {}},
+                      Rgb{0, 0, 255}, taCenter, tlCenter};
   EXPECT_EQ(std::get<TextOp>(ops.back().what), number);
 }
 
@@ -247,17 +310,17 @@ TEST_F(LessonSurface, WarningOverlayShowsTheWindowsGraphicsButNoCellsOrButtons) 
   std::vector<std::string> texts;
   int images = 0;
   for (const DrawOp& op : ops) {
-    if (const auto* text = std::get_if<TextOp>(&op.what)) texts.push_back(text->text);
+    if (const auto* text = std::get_if<TextOp>(&op.what)) texts.push_back(Joined(text->lines));
     if (std::holds_alternative<ImageOp>(op.what)) ++images;
   }
-  const std::vector<std::string> expected{form.StepHints->Caption, form.Steps->Caption, "Numira",
-                                          form.shwWarning->Caption};
+  const std::vector<std::string> expected{Joined({form.StepHints->Caption}), Joined({form.Steps->Caption}),
+                                          "Numira", Joined({form.shwWarning->Caption})};
   EXPECT_EQ(texts, expected) << "no cell number, no button caption";
   EXPECT_EQ(images, 1) << "the logo";
   EXPECT_EQ(Describe(ops.front()), "fill -1,-1 640x436 #128.255.128 in -1,-1 640x436");
   const auto& message = std::get<TextOp>(ops.back().what);
   EXPECT_EQ(message.rect, (TBounds{1, 1, 636, 432}));
-  EXPECT_TRUE(message.wrap);
+  EXPECT_GT(message.lines.size(), 1u) << "wrapped";
   EXPECT_EQ(message.alignment, taCenter);
   EXPECT_EQ(message.layout, tlCenter);
   EXPECT_EQ(Describe(ops[ops.size() - 2]), "fill 637,0 1x434 #160.160.160 in 0,0 638x434") << "bevel beneath";

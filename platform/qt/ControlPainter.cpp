@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "FontMapping.h"
 #include "Pictures.h"
@@ -15,10 +16,9 @@ namespace numira::qt {
 namespace {
 
 int TextFlags(const TextOp& text) {
-  int flags = text.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-  flags |= text.alignment == taRightJustify ? Qt::AlignRight
-           : text.alignment == taCenter     ? Qt::AlignHCenter
-                                            : Qt::AlignLeft;
+  int flags = text.alignment == taRightJustify ? Qt::AlignRight
+              : text.alignment == taCenter     ? Qt::AlignHCenter
+                                               : Qt::AlignLeft;
   flags |= text.layout == tlCenter   ? Qt::AlignVCenter
            : text.layout == tlBottom ? Qt::AlignBottom
                                      : Qt::AlignTop;
@@ -63,7 +63,10 @@ void Execute(QPainter& p, const FillRectOp& fill) { p.fillRect(ToQRect(fill.rect
 void Execute(QPainter& p, const TextOp& text) {
   p.setFont(ToQFont(text.font));
   p.setPen(ToQColor(text.color));
-  p.drawText(ToQRect(text.rect), TextFlags(text), QString::fromStdString(text.text));
+  // The core's lines, one below the other at Qt's own line height, which is the core's.
+  QStringList lines;
+  for (const std::string& line : text.lines) lines.append(QString::fromStdString(line));
+  p.drawText(ToQRect(text.rect), TextFlags(text), lines.join(QLatin1Char('\n')));
 }
 
 void Execute(QPainter& p, const ImageOp& image) {

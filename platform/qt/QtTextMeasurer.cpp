@@ -10,14 +10,18 @@
 
 namespace numira::qt {
 
-TextExtent QtTextMeasurer::Measure(const TFont& font, const std::string& text, int wrapWidth) const {
-  const QFontMetrics metrics(ToQFont(font));
-  const QString s = QString::fromStdString(text);
-  if (s.isEmpty()) return {0, metrics.height()};
-  const int flags = wrapWidth > 0 ? Qt::TextWordWrap : 0;
-  const QRect r =
-      metrics.boundingRect(QRect(0, 0, wrapWidth > 0 ? wrapWidth : INT_MAX / 2, INT_MAX / 2), flags, s);
-  return {r.width(), r.height()};
+int QtTextMeasurer::LineWidth(const FontSpec& font, std::string_view line) const {
+  const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  if (s.isEmpty()) return 0;
+  return QFontMetrics(ToQFont(font)).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, s).width();
+}
+
+// Qt sets lines a whole number of pixels apart: one line's height, rounded up. The sample has a
+// Chinese character, whose face may be another, taller one.
+int QtTextMeasurer::LineHeight(const FontSpec& font) const {
+  return QFontMetrics(ToQFont(font))
+      .boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, QStringLiteral("Hg國"))
+      .height();
 }
 
 }  // namespace numira::qt

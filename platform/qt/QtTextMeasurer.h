@@ -4,10 +4,11 @@
 
 namespace numira::qt {
 
-// Measures with the faces the window paints with, and with the same wrapping rules.
+// Measures single lines with the faces the window paints with.
 class QtTextMeasurer final : public TextMeasurer {
  public:
-  TextExtent Measure(const TFont& font, const std::string& text, int wrapWidth) const override;
+  int LineWidth(const FontSpec& font, std::string_view line) const override;
+  int LineHeight(const FontSpec& font) const override;
 };
 
 }  // namespace numira::qt

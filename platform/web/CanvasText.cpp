@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Font.h"
-#include "TextLines.h"
 #include "WebFaces.h"
 
 namespace numira::web {
@@ -40,18 +39,10 @@ double CanvasText::Width(const FontSpec& font, std::string_view text) const {
   return context_.call<val>("measureText", val(std::string(text)))["width"].as<double>();
 }
 
-std::vector<std::string> CanvasText::Lines(const FontSpec& font, const std::string& text,
-                                           int wrapWidth) const {
-  return BreakLines(text, wrapWidth,
-                    [&](std::string_view piece) { return static_cast<int>(std::ceil(Width(font, piece))); });
+int CanvasText::LineWidth(const FontSpec& font, std::string_view line) const {
+  return static_cast<int>(std::ceil(Width(font, line)));
 }
 
-TextExtent CanvasText::Measure(const TFont& designed, const std::string& text, int wrapWidth) const {
-  const FontSpec font = designed.InPixels();
-  const std::vector<std::string> lines = Lines(font, text, wrapWidth);
-  double widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, Width(font, line));
-  return {static_cast<int>(std::ceil(widest)), static_cast<int>(lines.size()) * Metrics(font).height};
-}
+int CanvasText::LineHeight(const FontSpec& font) const { return Metrics(font).height; }
 
 }  // namespace numira::web

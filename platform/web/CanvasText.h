@@ -12,8 +12,7 @@
 
 namespace numira::web {
 
-// Text as a 2D canvas shapes it in the page's faces: widths, line heights and wrapped lines. The
-// labels' sizes and what the surfaces draw both come from here, so they agree.
+// Text as a 2D canvas shapes it in the page's faces: widths and line heights.
 class CanvasText final : public TextMeasurer {
  public:
   CanvasText();
@@ -23,11 +22,11 @@ class CanvasText final : public TextMeasurer {
     int height = 0;
   };
 
-  TextExtent Measure(const TFont& font, const std::string& text, int wrapWidth) const override;
+  int LineWidth(const FontSpec& font, std::string_view line) const override;
+  int LineHeight(const FontSpec& font) const override;
 
   LineMetrics Metrics(const FontSpec& font) const;
   double Width(const FontSpec& font, std::string_view text) const;
-  std::vector<std::string> Lines(const FontSpec& font, const std::string& text, int wrapWidth) const;
 
  private:
   void Use(const std::string& css) const;

@@ -46,12 +46,9 @@ void SurfacePainter::Paint(val context, const TWinControl& control, const TBound
 }
 
 void SurfacePainter::Text(val& context, const TextOp& op) const {
-  const std::vector<std::string> lines = text_.Lines(op.font, op.text, op.wrap ? op.rect.width : 0);
+  const std::vector<std::string>& lines = op.lines;
+  const std::vector<TBounds> boxes = LineBoxes(op);
   const CanvasText::LineMetrics m = text_.Metrics(op.font);
-  const int total = static_cast<int>(lines.size()) * m.height;
-  const int top = op.rect.top + (op.layout == tlCenter   ? (op.rect.height - total) / 2
-                                 : op.layout == tlBottom ? op.rect.height - total
-                                                         : 0);
   const std::string ink = CssColor(op.color);
   context.set("font", CssFont(op.font));
   context.set("fillStyle", ink);
@@ -62,7 +59,7 @@ void SurfacePainter::Text(val& context, const TextOp& op) const {
                           : op.alignment == taCenter     ? (op.rect.width - width) / 2
                                                          : 0;
     const double x = std::round(op.rect.left + offset);
-    const int baseline = top + static_cast<int>(i) * m.height + m.ascent;
+    const int baseline = boxes[i].top + m.ascent;
     context.call<void>("fillText", lines[i], x, baseline);
     // Canvases draw no underline of their own.
     if (op.font.style.Has(FontStyle::Underline)) {

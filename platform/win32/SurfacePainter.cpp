@@ -2,6 +2,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "FontCache.h"
 #include "Picture.h"
@@ -21,24 +22,19 @@ void Execute(HDC dc, const FillRectOp& fill, const Density& density) {
 }
 
 void Execute(HDC dc, const TextOp& op, const Density& density) {
-  RECT r = density.ToScreen(op.rect);
-  const std::wstring text = ToUtf16(op.text);
-  const auto length = static_cast<int>(text.size());
-  UINT flags = DT_NOPREFIX | (op.wrap ? UINT{DT_WORDBREAK} : UINT{DT_SINGLELINE});
-  flags |= op.alignment == taRightJustify ? UINT{DT_RIGHT}
-           : op.alignment == taCenter     ? UINT{DT_CENTER}
-                                          : UINT{DT_LEFT};
+  const UINT align = op.alignment == taRightJustify ? UINT{DT_RIGHT}
+                     : op.alignment == taCenter     ? UINT{DT_CENTER}
+                                                    : UINT{DT_LEFT};
   const HGDIOBJ previous = SelectObject(dc, Fonts().Get(op.font, density.Dpi()));
-  if (op.layout != tlTop) {
-    // GDI centres single lines only; wrapped text is measured and moved.
-    RECT measured = r;
-    DrawTextW(dc, text.c_str(), length, &measured, flags | DT_CALCRECT);
-    const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
-    r.top += op.layout == tlCenter ? spare / 2 : spare;
-  }
   SetTextColor(dc, ToColorRef(op.color));
   SetBkMode(dc, TRANSPARENT);
-  DrawTextW(dc, text.c_str(), length, &r, flags);
+  const std::vector<TBounds> boxes = LineBoxes(op);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    RECT r = density.ToScreen(boxes[i]);
+    const std::wstring line = ToUtf16(op.lines[i]);
+    DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
+              DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP | align);
+  }
   SelectObject(dc, previous);
 }
 

@@ -28,6 +28,8 @@ void Win32ApplicationBackend::Initialize() {
   InitCommonControlsEx(&controls);
   if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
   if (!FormWindow::RegisterClasses(instance_)) Fail(kNoWindowClass);
+  // The window first shows on the primary monitor: text is measured at its density.
+  measurer_.DrawAt(static_cast<UINT>(DesktopMonitors().MonitorAt({0, 0}).dpi));
   InstallTextMeasurer(&measurer_);
   Screen->SetSource(this);
 }

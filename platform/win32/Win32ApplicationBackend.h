@@ -29,7 +29,7 @@ class Win32ApplicationBackend final : public ApplicationBackend, public DesktopS
 
  private:
   HINSTANCE instance_;
-  GdiTextMeasurer measurer_;
+  GdiTextMeasurer measurer_{USER_DEFAULT_SCREEN_DPI};
   const FormWindow* shown_ = nullptr;
 };
 

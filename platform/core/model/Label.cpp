@@ -24,13 +24,13 @@ void TLabel::Changed(Change what) {
 void TLabel::AdjustBounds() {
   // An aligned label is sized by its parent.
   if (!AutoSize || Align != alNone) return;
-  const TextExtent e = ActiveTextMeasurer().Measure(Font, Caption, WordWrap ? Width.Value() : 0);
+  const TextBlock text = LayOutText(Font.InPixels(), Caption.Value(), WordWrap ? Width.Value() : 0);
   if (WordWrap) {
-    Height = e.height;
+    Height = text.Height();
   } else {
-    if (Alignment == taRightJustify) Left = Left + Width - e.width;
-    Width = e.width;
-    Height = e.height;
+    if (Alignment == taRightJustify) Left = Left + Width - text.width;
+    Width = text.width;
+    Height = text.Height();
   }
 }
 

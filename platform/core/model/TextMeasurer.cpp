@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "Font.h"
+#include "TextLines.h"
 
 namespace numira {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // enough to real faces that layouts behave alike, and identical on every machine.
 int StandInAdvance(char32_t c, int em) { return c >= 0x2E80 ? em : (em + 1) / 2; }
 
-char32_t DecodeAt(const std::string& s, std::size_t& i) {
+char32_t DecodeAt(std::string_view s, std::size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
   char32_t c = extra == 0 ? b : (b & (0x3Fu >> extra));
@@ -24,26 +24,15 @@ char32_t DecodeAt(const std::string& s, std::size_t& i) {
 
 class StandInMeasurer final : public TextMeasurer {
  public:
-  TextExtent Measure(const TFont& font, const std::string& text, int wrapWidth) const override {
-    const int em = std::max(1, font.PixelHeight());
-    const int lineHeight = em + (em + 4) / 5;
-    int lines = 1, lineWidth = 0, widest = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const char32_t c = DecodeAt(text, i);
-      if (c == U'\n') {
-        ++lines;
-        lineWidth = 0;
-        continue;
-      }
-      const int advance = StandInAdvance(c, em);
-      if (wrapWidth > 0 && lineWidth > 0 && lineWidth + advance > wrapWidth) {
-        ++lines;
-        lineWidth = 0;
-      }
-      lineWidth += advance;
-      widest = std::max(widest, lineWidth);
-    }
-    return {widest, lines * lineHeight};
+  int LineWidth(const FontSpec& font, std::string_view line) const override {
+    const int em = std::max(1, font.pixelHeight);
+    int width = 0;
+    for (std::size_t i = 0; i < line.size();) width += StandInAdvance(DecodeAt(line, i), em);
+    return width;
+  }
+  int LineHeight(const FontSpec& font) const override {
+    const int em = std::max(1, font.pixelHeight);
+    return em + (em + 4) / 5;
   }
 };
 
@@ -55,5 +44,13 @@ const TextMeasurer* installed = nullptr;
 void InstallTextMeasurer(const TextMeasurer* measurer) { installed = measurer; }
 
 const TextMeasurer& ActiveTextMeasurer() { return installed != nullptr ? *installed : standIn; }
+
+TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth) {
+  const TextMeasurer& measurer = ActiveTextMeasurer();
+  const auto width = [&](std::string_view line) { return measurer.LineWidth(font, line); };
+  TextBlock block{BreakLines(text, wrapWidth, width), 0, measurer.LineHeight(font)};
+  for (const std::string& line : block.lines) block.width = std::max(block.width, width(line));
+  return block;
+}
 
 }  // namespace numira

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "Font.h"
 
 namespace numira {
 
-class TFont;
-
-struct TextExtent {
-  int width = 0;
-  int height = 0;
-};
-
-// Labels size themselves to their text. The presentation measures with real fonts; without one
-// a fixed stand-in keeps headless layouts deterministic.
+// Text is broken into lines here, once for every presentation, so that a label's size and what
+// its surface draws agree. The presentation measures single lines with its real fonts at the
+// density it draws them; without one a fixed stand-in keeps headless layouts deterministic.
 class TextMeasurer {
  public:
-  // wrapWidth > 0 breaks lines at that width; 0 keeps each line whole.
-  virtual TextExtent Measure(const TFont& font, const std::string& text, int wrapWidth) const = 0;
+  // How far a line of text (no line break in it) advances, in model pixels, rounded up.
+  virtual int LineWidth(const FontSpec& font, std::string_view line) const = 0;
+  // From one line's top to the next line's, in model pixels.
+  virtual int LineHeight(const FontSpec& font) const = 0;
 
   virtual ~TextMeasurer() = default;
 };
@@ -24,5 +24,16 @@ class TextMeasurer {
 // nullptr restores the stand-in.
 void InstallTextMeasurer(const TextMeasurer* measurer);
 const TextMeasurer& ActiveTextMeasurer();
+
+struct TextBlock {
+  std::vector<std::string> lines;
+  int width = 0;  // of the widest line
+  int lineHeight = 0;
+  int Height() const { return static_cast<int>(lines.size()) * lineHeight; }
+};
+
+// The lines a text shows, measured by the active measurer: broken at '\n' and, when wrapWidth
+// is more than 0, to fit that width.
+TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth);
 
 }  // namespace numira

@@ -19,15 +19,16 @@ struct FillRectOp {
   friend bool operator==(const FillRectOp&, const FillRectOp&) = default;
 };
 
+// Lines of text as the core broke them (LayOutText), each drawn whole: the label's size came from
+// the same lines. LineBoxes says where each goes.
 struct TextOp {
   TBounds rect;
-  std::string text;
+  std::vector<std::string> lines;
+  int lineHeight = 0;
   FontSpec font;
   Rgb color;
   TAlignment alignment = taLeftJustify;
   TTextLayout layout = tlTop;
-  // Breaks lines at word boundaries to fit the width; otherwise one line.
-  bool wrap = false;
   friend bool operator==(const TextOp&, const TextOp&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include "Panel.h"
 #include "Pictures.h"
 #include "Shape.h"
+#include "TextMeasurer.h"
 
 namespace numira {
 namespace {
@@ -38,8 +39,10 @@ void ComposeShape(DrawOps& ops, const TShape& shape, const TBounds& at) {
 
 void ComposeLabel(DrawOps& ops, const TLabel& label, const TBounds& at) {
   if (!label.Transparent && !label.PaintsNoBackground) Fill(ops, at, at, ToRgb(label.Color));
-  ops.push_back({at, TextOp{at, label.Caption, label.Font.InPixels(), ToRgb(label.Font.Color),
-                            label.Alignment, label.Layout, label.WordWrap}});
+  const FontSpec font = label.Font.InPixels();
+  TextBlock text = LayOutText(font, label.Caption.Value(), label.WordWrap ? at.width : 0);
+  ops.push_back({at, TextOp{at, std::move(text.lines), text.lineHeight, font, ToRgb(label.Font.Color),
+                            label.Alignment, label.Layout}});
 }
 
 void ComposeImage(DrawOps& ops, const TImage& image, const TBounds& at) {
@@ -104,8 +107,10 @@ DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
   if (const auto* panel = dynamic_cast<const TPanel*>(&control)) {
     ComposeBevel(ops, *panel, surface);
     if (!panel->Caption.Value().empty()) {
-      ops.push_back({surface, TextOp{surface, panel->Caption, panel->Font.InPixels(),
-                                     ToRgb(panel->Font.Color), taCenter, tlCenter, false}});
+      const FontSpec font = panel->Font.InPixels();
+      TextBlock text = LayOutText(font, panel->Caption.Value(), 0);
+      ops.push_back({surface, TextOp{surface, std::move(text.lines), text.lineHeight, font,
+                                     ToRgb(panel->Font.Color), taCenter, tlCenter}});
     }
   }
   for (int i = 0; i < control.ControlCount(); ++i) {
@@ -114,6 +119,16 @@ DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
     ComposeGraphic(ops, child);
   }
   return ops;
+}
+
+std::vector<TBounds> LineBoxes(const TextOp& text) {
+  const int spare = text.rect.height - static_cast<int>(text.lines.size()) * text.lineHeight;
+  const int top = text.rect.top + (text.layout == tlCenter ? spare / 2 : text.layout == tlBottom ? spare : 0);
+  std::vector<TBounds> boxes;
+  for (std::size_t i = 0; i < text.lines.size(); ++i)
+    boxes.push_back(
+        {text.rect.left, top + static_cast<int>(i) * text.lineHeight, text.rect.width, text.lineHeight});
+  return boxes;
 }
 
 }  // namespace numira

@@ -12,4 +12,9 @@ namespace numira {
 // outside `damage` are left out.
 DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage);
 
+// Where each line of a text goes: as wide as its rectangle and one line high, one below the other,
+// the block placed in the rectangle as its layout says. Each line is aligned in its box as the
+// text's alignment says.
+std::vector<TBounds> LineBoxes(const TextOp& text);
+
 }  // namespace numira
