@@ -11,7 +11,7 @@
 
 #include "Application.h"
 #include "Board.h"
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "QtApplicationBackend.h"
 #include "ufNumira.h"
 
@@ -42,7 +42,7 @@ long long Area(const QRegion& region) {
 }
 
 struct ShownLesson {
-  ShownLesson() : form(new TForm1(nullptr)), presenter(std::make_unique<qt::FormPresenter>(*form)) {
+  ShownLesson() : form(new TForm1(nullptr)), presenter(std::make_unique<qt::FormPort>(*form)) {
     presenter->Show();
     (void)QTest::qWaitForWindowActive(presenter->Window());
     Settle();
@@ -61,7 +61,7 @@ struct ShownLesson {
     return {b.left + 19, b.top + 19};
   }
   TForm1* form;
-  std::unique_ptr<qt::FormPresenter> presenter;
+  std::unique_ptr<qt::FormPort> presenter;
   PaintRecorder recorder;
 };
 

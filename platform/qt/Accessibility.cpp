@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AccessibleDescription.h"
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "Label.h"
 #include "SurfaceWidget.h"
 
@@ -150,9 +150,7 @@ class AnnouncementAccessible final : public QAccessibleInterface {
 // control it shows. Its children are its child widgets, then its labels.
 class SurfaceAccessible final : public QAccessibleWidget {
  public:
-  explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface) {
-    if (const TWinControl* control = Control()) lastChecked_ = DescribeAccessible(*control).checked;
-  }
+  explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface) {}
   ~SurfaceAccessible() override {
     for (const auto& [label, id] : texts_) {
       if (QAccessible::accessibleInterface(id) != nullptr) QAccessible::deleteAccessibleInterface(id);
@@ -280,13 +278,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
     }
   }
 
-  // Reports a change of mark once, however many looks change with it.
-  void CheckedMayHaveChanged() {
-    const TWinControl* control = Control();
-    if (control == nullptr) return;
-    const AccessibleDescription described = DescribeAccessible(*control);
-    if (!described.checkable || described.checked == lastChecked_) return;
-    lastChecked_ = described.checked;
+  void CheckedChanged() {
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
@@ -296,7 +288,6 @@ class SurfaceAccessible final : public QAccessibleWidget {
  private:
   mutable std::unordered_map<const TControl*, QAccessible::Id> texts_;
   mutable QAccessible::Id announcer_ = 0;
-  bool lastChecked_ = false;
 };
 
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
@@ -304,9 +295,9 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   return nullptr;
 }
 
-SurfaceAccessible* SurfaceFor(const FormPresenter& presenter, const TControl* control) {
+SurfaceAccessible* SurfaceFor(const FormPort& port, const TControl* control) {
   if (control == nullptr) return nullptr;
-  QWidget* peer = presenter.WidgetFor(*control);
+  QWidget* peer = port.WidgetFor(*control);
   return peer != nullptr ? dynamic_cast<SurfaceAccessible*>(QAccessible::queryAccessibleInterface(peer))
                          : nullptr;
 }
@@ -320,34 +311,48 @@ void InstallAccessibility() {
   QAccessible::installFactory(Factory);
 }
 
-void AccessibleControlChanged(const FormPresenter& presenter, TControl& control, Change what) {
+void NotifyAccessibleChange(const FormPort& port, TControl& control, AccessibleNotice notice) {
   // Nobody listens: asking for interfaces would only build them.
   if (!QAccessible::isActive()) return;
   if (control.IsWindowed()) {
-    SurfaceAccessible* surface = SurfaceFor(presenter, &control);
-    if (surface == nullptr || surface->object() == presenter.Window()) return;
-    if (what == Change::Text) Send(surface, QAccessible::NameChanged);
-    if (what == Change::Look) surface->CheckedMayHaveChanged();
-    if (what == Change::Visibility && control.Showing() && surface->role() == QAccessible::AlertMessage) {
-      Send(surface, QAccessible::Alert);
+    SurfaceAccessible* surface = SurfaceFor(port, &control);
+    if (surface == nullptr) return;
+    switch (notice) {
+      case AccessibleNotice::NameChanged:
+        Send(surface, QAccessible::NameChanged);
+        break;
+      case AccessibleNotice::StateChanged:
+        surface->CheckedChanged();
+        break;
+      case AccessibleNotice::Alert:
+        Send(surface, QAccessible::Alert);
+        break;
+      default:
+        break;
     }
     return;
   }
-  SurfaceAccessible* parent = SurfaceFor(presenter, control.Parent);
-  TextAccessible* text = parent != nullptr ? parent->TextFor(control, false) : nullptr;
-  if (what == Change::Text || what == Change::Visibility) {
-    if (parent != nullptr && parent->role() == QAccessible::AlertMessage)
-      Send(parent, QAccessible::NameChanged);
+  SurfaceAccessible* parent = SurfaceFor(port, control.Parent);
+  if (parent == nullptr) return;
+  if (notice == AccessibleNotice::Destroyed) {
+    parent->ForgetText(control);
+    return;
   }
+  // A label's interface is made when a screen reader first asks for it; until then nobody needs
+  // telling.
+  TextAccessible* text = parent->TextFor(control, false);
   if (text == nullptr) return;
-  switch (what) {
-    case Change::Text:
+  switch (notice) {
+    case AccessibleNotice::NameChanged:
       Send(text, QAccessible::NameChanged);
       break;
-    case Change::Visibility:
-      Send(text, control.Visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    case AccessibleNotice::Shown:
+      Send(text, QAccessible::ObjectShow);
       break;
-    case Change::Bounds:
+    case AccessibleNotice::Hidden:
+      Send(text, QAccessible::ObjectHide);
+      break;
+    case AccessibleNotice::Moved:
       Send(text, QAccessible::LocationChanged);
       break;
     default:
@@ -355,17 +360,9 @@ void AccessibleControlChanged(const FormPresenter& presenter, TControl& control,
   }
 }
 
-void AccessibleAnnounce(const FormPresenter& presenter, const std::string& text) {
+void AccessibleAnnounce(const FormPort& port, const std::string& text) {
   if (!QAccessible::isActive()) return;
-  if (SurfaceAccessible* window = SurfaceFor(presenter, &presenter.Form()))
-    window->Announcer()->Say(ToQString(text));
-}
-
-void AccessibleControlRemoved(const FormPresenter& presenter, TControl& control) {
-  // A windowed control's widget goes, and Qt reports that; a label's interface stays harmless
-  // without its label, so only a listener needs telling.
-  if (control.IsWindowed() || !QAccessible::isActive()) return;
-  if (SurfaceAccessible* parent = SurfaceFor(presenter, control.Parent)) parent->ForgetText(control);
+  if (SurfaceAccessible* window = SurfaceFor(port, &port.Form())) window->Announcer()->Say(ToQString(text));
 }
 
 }  // namespace numira::qt

@@ -3,21 +3,20 @@
 #include <string>
 
 #include "Control.h"
-#include "Property.h"
+#include "PresenterPort.h"
 
 namespace numira::qt {
 
-class FormPresenter;
+class FormPort;
 
 // Shows screen readers what Qt cannot see by itself: panels that paint and take their clicks
 // themselves, and the labels painted on them. Call once the QApplication exists.
 void InstallAccessibility();
 
-// Tells screen readers about a change once the widgets show it.
-void AccessibleControlChanged(const FormPresenter& presenter, TControl& control, Change what);
+// Carries a notice the presenter decided on to the interface it concerns, if a screen reader
+// has asked for that interface.
+void NotifyAccessibleChange(const FormPort& port, TControl& control, AccessibleNotice notice);
 // Speaks news that nothing on screen shows, once.
-void AccessibleAnnounce(const FormPresenter& presenter, const std::string& text);
-// A painted control is leaving its parent; still whole here.
-void AccessibleControlRemoved(const FormPresenter& presenter, TControl& control);
+void AccessibleAnnounce(const FormPort& port, const std::string& text);
 
 }  // namespace numira::qt

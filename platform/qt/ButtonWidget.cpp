@@ -4,12 +4,14 @@
 #include <QPalette>
 
 #include "FontMapping.h"
+#include "FormPresenter.h"
 
 namespace numira::qt {
 
-ButtonWidget::ButtonWidget(TButton& control, QWidget* parent) : QPushButton(parent), control_(&control) {
+ButtonWidget::ButtonWidget(TButton& control, FormPresenter& presenter, QWidget* parent)
+    : QPushButton(parent), control_(&control), presenter_(presenter) {
   connect(this, &QPushButton::clicked, this, [this] {
-    if (control_ != nullptr) control_->Click();
+    if (control_ != nullptr) presenter_.ButtonClicked(*control_);
   });
   SyncLook();
   SyncFocusPolicy();
@@ -35,7 +37,7 @@ void ButtonWidget::SyncFocusPolicy() {
 void ButtonWidget::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const unsigned short key = enter ? vkReturn : 0;
-  if (control_ != nullptr && key != 0 && control_->KeyDown(key, event->isAutoRepeat())) return;
+  if (control_ != nullptr && key != 0 && presenter_.KeyDown(*control_, key, event->isAutoRepeat())) return;
   QPushButton::keyPressEvent(event);
 }
 

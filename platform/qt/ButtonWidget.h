@@ -4,12 +4,16 @@
 
 #include "Button.h"
 
+namespace numira {
+class FormPresenter;
+}
+
 namespace numira::qt {
 
 // A real push button: focus, Space and Enter, tab order, the desktop's style, accessibility.
 class ButtonWidget : public QPushButton {
  public:
-  ButtonWidget(TButton& control, QWidget* parent);
+  ButtonWidget(TButton& control, FormPresenter& presenter, QWidget* parent);
 
   TButton* Control() const { return control_; }
   void Detach() { control_ = nullptr; }
@@ -23,6 +27,7 @@ class ButtonWidget : public QPushButton {
 
  private:
   TButton* control_;
+  FormPresenter& presenter_;
 };
 
 }  // namespace numira::qt

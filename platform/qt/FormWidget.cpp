@@ -3,23 +3,23 @@
 #include <QCloseEvent>
 
 #include "Form.h"
-#include "FormPresenter.h"
+#include "FormPort.h"
 
 namespace numira::qt {
 
-FormWidget::FormWidget(TForm& form, FormPresenter& presenter)
-    : SurfaceWidget(form, nullptr), presenter_(presenter) {
+FormWidget::FormWidget(TForm& form, FormPort& port)
+    : SurfaceWidget(form, port.Presenter(), nullptr), port_(port) {
   // Hiding the focused button leaves the focus here, where no key does anything.
   setFocusPolicy(Qt::NoFocus);
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
   SurfaceWidget::moveEvent(event);
-  presenter_.OnWindowMoved();
+  port_.OnWindowMoved();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
-  presenter_.OnWindowClosed();
+  port_.Presenter().WindowClosed();
   event->accept();
 }
 

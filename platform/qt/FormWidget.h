@@ -4,19 +4,19 @@
 
 namespace numira::qt {
 
-class FormPresenter;
+class FormPort;
 
 // The top-level window of a form.
 class FormWidget final : public SurfaceWidget {
  public:
-  FormWidget(TForm& form, FormPresenter& presenter);
+  FormWidget(TForm& form, FormPort& port);
 
  protected:
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  FormPresenter& presenter_;
+  FormPort& port_;
 };
 
 }  // namespace numira::qt

@@ -10,7 +10,7 @@
 #include "Accessibility.h"
 #include "FontMapping.h"
 #include "Form.h"
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "QtDesktop.h"
 
 namespace numira::qt {
@@ -66,8 +66,8 @@ void QtApplicationBackend::Initialize() {
 }
 
 void QtApplicationBackend::Run(TForm& mainForm) {
-  FormPresenter presenter(mainForm);
-  presenter.Show();
+  FormPort port(mainForm);
+  port.Show();
   QApplication::exec();
 }
 

@@ -10,8 +10,6 @@ class QApplication;
 
 namespace numira::qt {
 
-class FormPresenter;
-
 // Runs the application with Qt Widgets: the event loop, the screen, fonts and text measuring.
 class QtApplicationBackend final : public ApplicationBackend, public DesktopSource {
  public:

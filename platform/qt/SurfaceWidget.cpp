@@ -4,7 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ControlPainter.h"
+#include "FormPresenter.h"
+#include "SurfacePainter.h"
 
 namespace numira::qt {
 namespace {
@@ -36,8 +37,8 @@ TMouseButton ButtonOf(const QMouseEvent& e) {
 
 }  // namespace
 
-SurfaceWidget::SurfaceWidget(TWinControl& control, QWidget* parent)
-    : QWidget(parent), control_(&control), mouse_(control) {
+SurfaceWidget::SurfaceWidget(TWinControl& control, FormPresenter& presenter, QWidget* parent)
+    : QWidget(parent), control_(&control), presenter_(presenter) {
   // Every pixel is painted here, the parent's surface included where it shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -54,23 +55,23 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  mouse_.Move(ShiftOf(*event), at.x(), at.y());
+  presenter_.MouseMove(*control_, ShiftOf(*event), at.x(), at.y());
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  mouse_.Press(ButtonOf(*event), at.x(), at.y());
+  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y());
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  mouse_.Release(ButtonOf(*event), at.x(), at.y());
+  presenter_.MouseRelease(*control_, ButtonOf(*event), at.x(), at.y());
 }
 
 void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
-  if (control_ != nullptr) mouse_.DoublePress();
+  if (control_ != nullptr) presenter_.MouseDoublePress(*control_);
 }
 
 }  // namespace numira::qt

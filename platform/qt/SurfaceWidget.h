@@ -3,15 +3,18 @@
 #include <QWidget>
 
 #include "Control.h"
-#include "SurfaceMouse.h"
+
+namespace numira {
+class FormPresenter;
+}
 
 namespace numira::qt {
 
 // A windowed control that paints itself: the form or a panel. It paints its graphic children
-// and passes the mouse on to the control's own mouse rules.
+// and passes the mouse on to the presenter.
 class SurfaceWidget : public QWidget {
  public:
-  SurfaceWidget(TWinControl& control, QWidget* parent);
+  SurfaceWidget(TWinControl& control, FormPresenter& presenter, QWidget* parent);
 
   TWinControl* Control() const { return control_; }
   // The control is gone; the widget outlives it only until it is deleted.
@@ -26,7 +29,7 @@ class SurfaceWidget : public QWidget {
 
  private:
   TWinControl* control_;
-  SurfaceMouse mouse_;
+  FormPresenter& presenter_;
 };
 
 }  // namespace numira::qt

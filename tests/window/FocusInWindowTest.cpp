@@ -6,7 +6,7 @@
 
 #include "Button.h"
 #include "Form.h"
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "Panel.h"
 
 namespace numira::testing {
@@ -27,7 +27,7 @@ struct FocusInWindow : ::testing::Test, TObject {
     outer->TabOrder = 1;
     outer->OnClick = TNotifyEvent(this, &FocusInWindow::OuterClicked);
     outer->Parent = form;
-    presenter = std::make_unique<qt::FormPresenter>(*form);
+    presenter = std::make_unique<qt::FormPort>(*form);
     presenter->Show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(presenter->Window()));
   }
@@ -41,7 +41,7 @@ struct FocusInWindow : ::testing::Test, TObject {
   TPanel* box = new TPanel(form);
   TButton* inner = new TButton(form);
   TButton* outer = new TButton(form);
-  std::unique_ptr<qt::FormPresenter> presenter;
+  std::unique_ptr<qt::FormPort> presenter;
   int outerClicks = 0;
 };
 

@@ -14,8 +14,7 @@ double TestScale() {
   return scale != nullptr ? std::atof(scale) : 1.0;
 }
 
-WindowTest::WindowTest()
-    : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPresenter>(*form_)) {
+WindowTest::WindowTest() : form_(new TForm1(nullptr)), presenter_(std::make_unique<qt::FormPort>(*form_)) {
   presenter_->Show();
   EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
   Settle();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "SieveModel.h"
 #include "ufNumira.h"
 
@@ -53,7 +53,7 @@ class WindowTest : public ::testing::Test {
   QImage Grab();
 
   TForm1* form_;
-  std::unique_ptr<qt::FormPresenter> presenter_;
+  std::unique_ptr<qt::FormPort> presenter_;
 };
 
 }  // namespace numira::testing

@@ -1,4 +1,4 @@
-#include "ControlPainter.h"
+#include "SurfacePainter.h"
 
 #include <QCoreApplication>
 #include <QHash>

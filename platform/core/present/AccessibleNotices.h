@@ -1,0 +1,29 @@
+#pragma once
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Control.h"
+#include "PresenterPort.h"
+#include "Property.h"
+
+namespace numira {
+
+using AccessibleNoticeList = std::vector<std::pair<TControl*, AccessibleNotice>>;
+
+// Which change tells a screen reader what. A mark is a change of state, told once however many
+// looks change with it; a warning that shows is an alert, and a label's new text renames the
+// warning that holds it, so the alert reads what it says now.
+class AccessibleNotices {
+ public:
+  // A control joined a form on screen: its state now is what a later change is measured against.
+  void Track(const TControl& control);
+  AccessibleNoticeList Changed(TControl& control, Change what);
+  AccessibleNoticeList Removed(TControl& control);
+
+ private:
+  std::unordered_map<const TControl*, bool> checked_;
+};
+
+}  // namespace numira

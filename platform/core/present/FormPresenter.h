@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "AccessibleNotices.h"
+#include "ActivationRule.h"
+#include "ControlObserver.h"
+#include "Form.h"
+#include "PresenterPort.h"
+#include "RepaintTracker.h"
+#include "SurfaceMouse.h"
+
+namespace numira {
+
+// Puts one form on screen through a port and keeps it in step with the component model: which
+// peers exist, what each change redoes, what repaints, where the window goes, where the focus
+// is, what the mouse means and what a screen reader hears. The port only makes the calls.
+class FormPresenter final : public ControlObserver {
+ public:
+  FormPresenter(TForm& form, PresenterPort& port);
+  ~FormPresenter() override;
+  FormPresenter(const FormPresenter&) = delete;
+  FormPresenter& operator=(const FormPresenter&) = delete;
+
+  // Builds the peers; the window shows with Show.
+  void Build();
+  // Places the window as the form's Position says, gives the first tab stop the focus, shows it.
+  void Show();
+  // Repaints what changed since the last flush.
+  void Flush();
+
+  TForm& Form() const { return form_; }
+  bool HasPeer(const TControl& control) const { return peers_.contains(&control); }
+
+  // What the port saw happen to the window.
+  void WindowExposed();
+  void FocusArrived(FocusFrom from);
+  // The user or the desktop moved the window: the frame's corner from the primary's origin.
+  void WindowMoved(TPoint at);
+  // The desktop's close box, or the toolkit's close after CloseWindow.
+  void WindowClosed();
+
+  // The mouse over a surface, in its own coordinates.
+  void MouseMove(TWinControl& surface, TShiftState shift, int x, int y);
+  void MousePress(TWinControl& surface, TMouseButton button, int x, int y);
+  void MouseDoublePress(TWinControl& surface);
+  void MouseRelease(TWinControl& surface, TMouseButton button, int x, int y);
+  // A button the toolkit clicked, by mouse, Space or its own accessibility action.
+  void ButtonClicked(TWinControl& button);
+  // A key on the focused control; true when the control gave it a meaning.
+  bool KeyDown(TWinControl& control, unsigned short key, bool repeat);
+
+  void ControlChanged(TControl& control, Change what) override;
+  void ControlInserted(TControl& control) override;
+  void ControlRemoved(TControl& control) override;
+  void CloseRequested() override;
+  void FormDestroyed() override;
+  void Announce(const std::string& text) override;
+
+ private:
+  void CreatePeers(TControl& control);
+  // Forgets what lies inside `control` and destroys its peers, innermost first.
+  void ForgetPeers(TControl& control);
+  void ApplyBounds(TWinControl& control);
+  void ApplyVisibility(TWinControl& control);
+  void ApplyTabOrder();
+  void FocusFirstTabStop();
+  void KeepFocusOffLeaving(TControl& leaving);
+  void MarkGraphicChanged(const TControl& graphic);
+  void MarkSurfaceChanged(TWinControl& surface);
+  void Repaint(const TWinControl& surface, const TBounds& area);
+  void RequestFlush();
+  void Tell(const AccessibleNoticeList& notices);
+  void ActivateForm();
+  // Tells the form its frame, and places the frame the first time it is known.
+  void NoteFrame();
+  // Where the frame goes for the form's Left and Top, kept on the desktop.
+  TPoint FramePlace() const;
+  SurfaceMouse* MouseOf(TWinControl& surface);
+
+  TForm& form_;
+  PresenterPort& port_;
+  bool formGone_ = false;
+  std::unordered_set<const TControl*> peers_;
+  RepaintTracker repaints_;
+  std::unordered_set<TWinControl*> changedSurfaces_;
+  bool flushRequested_ = false;
+  AccessibleNotices accessible_;
+  ActivationRule activation_;
+  bool placedWithFrame_ = false;
+  std::unordered_map<const TControl*, std::unique_ptr<SurfaceMouse>> mice_;
+  // The mice of surfaces gone: one may be running the handler that removed its surface.
+  std::vector<std::unique_ptr<SurfaceMouse>> retiredMice_;
+};
+
+}  // namespace numira

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ActivatedLesson.h"
+#include "Button.h"
+#include "Form.h"
+#include "FormPresenter.h"
+#include "Label.h"
+#include "LessonAccessibility.h"
+#include "Panel.h"
+#include "PresenterPort.h"
+
+namespace numira {
+namespace {
+
+// A port that records what the presenter asks of a toolkit, and answers as a desktop would.
+class RecordingPort final : public PresenterPort {
+ public:
+  std::vector<std::string> peers;      // created, in order, by name
+  std::vector<std::string> destroyed;  // in order
+  std::vector<std::pair<const TWinControl*, TBounds>> invalidated;
+  std::vector<std::pair<const TControl*, AccessibleNotice>> notices;
+  std::vector<std::string> spoken;
+  TWinControl* focused = nullptr;
+  bool flushRequested = false;
+  TPoint frame{};
+  FrameExtents extents{};
+  std::vector<Monitor> monitors;  // none: one 1280 x 800 monitor
+  bool closed = false;
+
+  void CreatePeer(TWinControl& control, TWinControl* /*parent*/) override { peers.push_back(control.Name); }
+  void DestroyPeer(TWinControl& control) override {
+    destroyed.push_back(control.Name);
+    if (focused == &control) focused = nullptr;
+  }
+  void PlacePeer(TWinControl& /*control*/) override {}
+  void ShowPeer(TWinControl& /*control*/, bool /*visible*/) override {}
+  void RaisePeer(TWinControl& /*control*/) override {}
+  void SyncText(TWinControl& /*control*/) override {}
+  void SetTabOrder(const std::vector<TWinControl*>& /*stops*/) override {}
+  void SyncFrame() override {}
+  void Invalidate(TWinControl& surface, const TBounds& area) override {
+    invalidated.emplace_back(&surface, area);
+  }
+  void RequestFlush() override { flushRequested = true; }
+  void SetFocus(TWinControl* control) override { focused = control; }
+  TWinControl* FocusedControl() const override { return focused; }
+  bool ShowWindow() override { return true; }
+  void CloseWindow() override { closed = true; }
+  void FormDestroyed() override {}
+  TPoint FramePosition() const override { return frame; }
+  void MoveFrame(TPoint at) override { frame = at; }
+  FrameExtents Frame() const override { return extents; }
+  MonitorMap Monitors() const override { return MonitorMap(monitors); }
+  void NotifyAccessible(TControl& control, AccessibleNotice notice) override {
+    notices.emplace_back(&control, notice);
+  }
+  void Announce(const std::string& text) override { spoken.push_back(text); }
+};
+
+template <typename T>
+T* Add(TForm& form, TWinControl* parent, const char* name) {
+  auto* control = new T(&form);
+  control->Name = name;
+  control->Parent = parent;
+  return control;
+}
+
+// A form with a button, and a panel holding a label and a panel of its own.
+struct Presenter : ::testing::Test {
+  Presenter() {
+    form.Name = "form";
+    form.ClientWidth = 200;
+    form.ClientHeight = 100;
+    button = Add<TButton>(form, &form, "button");
+    outer = Add<TPanel>(form, &form, "outer");
+    outer->SetBounds(10, 10, 80, 60);
+    label = Add<TLabel>(form, outer, "label");
+    label->SetBounds(2, 2, 20, 10);
+    inner = Add<TPanel>(form, outer, "inner");
+    inner->SetBounds(30, 5, 20, 20);
+    presenter.Build();
+  }
+  void Flush() {
+    port.flushRequested = false;
+    presenter.Flush();
+  }
+
+  TForm form{nullptr};
+  TButton* button;
+  TPanel* outer;
+  TLabel* label;
+  TPanel* inner;
+  RecordingPort port;
+  FormPresenter presenter{form, port};
+};
+
+// Windowed controls get a peer each, parent before child; graphic ones are painted, not peered.
+TEST_F(Presenter, PeersForWindowedControlsOnlyParentFirst) {
+  EXPECT_EQ(port.peers, (std::vector<std::string>{"form", "button", "outer", "inner"}));
+}
+
+// A freed panel takes its inner peers with it, innermost first, and its label stops being tracked.
+TEST_F(Presenter, FreedPanelDestroysItsPeersInnermostFirst) {
+  outer->Free();
+  EXPECT_EQ(port.destroyed, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_FALSE(presenter.HasPeer(*inner));
+  Flush();  // nothing left that points at the freed controls
+}
+
+// A surface removed by the click it is handling keeps its mouse until the handler has returned.
+TEST_F(Presenter, ClickThatFreesItsOwnSurfaceIsSafe) {
+  bool clicked = false;
+  struct Freer : TObject {
+    TPanel* panel = nullptr;
+    bool* clicked = nullptr;
+    void Click(TObject* /*sender*/) {
+      *clicked = true;
+      panel->Free();
+    }
+  } freer;
+  freer.panel = inner;
+  freer.clicked = &clicked;
+  inner->OnClick = {&freer, &Freer::Click};
+  presenter.MousePress(*inner, mbLeft, 5, 5);
+  presenter.MouseRelease(*inner, mbLeft, 5, 5);
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(port.flushRequested);
+  Flush();
+}
+
+// Hiding or freeing the focused control leaves the focus with the form, not the next button.
+TEST_F(Presenter, FocusStaysWithTheFormWhenTheFocusedControlGoes) {
+  port.focused = button;
+  button->Visible = false;
+  EXPECT_EQ(port.focused, nullptr);
+  port.focused = inner;
+  outer->Free();
+  EXPECT_EQ(port.focused, nullptr);
+}
+
+// A label moved field by field repaints its old and new place once, when the handler is done,
+// and through the panel that shows its parent beneath it.
+TEST_F(Presenter, GraphicChangesGatherUntilFlush) {
+  inner->ParentBackground = true;
+  Flush();
+  port.invalidated.clear();
+  label->Left = 40;
+  label->Top = 8;
+  EXPECT_TRUE(port.invalidated.empty());
+  EXPECT_TRUE(port.flushRequested);
+  Flush();
+  std::vector<std::pair<const TWinControl*, TBounds>> expected = {
+      {outer, {2, 2, 20, 10}}, {outer, {40, 8, 20, 10}}, {inner, {10, 3, 10, 10}}};
+  for (const auto& repaint : expected) {
+    EXPECT_NE(std::find(port.invalidated.begin(), port.invalidated.end(), repaint), port.invalidated.end())
+        << repaint.first->Name << " " << repaint.second.left << "," << repaint.second.top;
+  }
+}
+
+// The frame is centred on the desktop once its size is known, and kept on the desktop.
+TEST_F(Presenter, ShowCentresTheFrameOnceItIsKnown) {
+  form.Position = poScreenCenter;
+  port.extents = {4, 30, 4, 4};
+  presenter.Show();
+  presenter.WindowExposed();
+  EXPECT_EQ(port.frame, (TPoint{(1280 - 208) / 2, (800 - 134) / 2}));
+}
+
+// The lesson through the presenter: a mark is one state change however many looks change, a
+// wrong step shows the warning as an alert, and the news is spoken once.
+TEST(PresenterWithLesson, ScreenReaderHearsMarksAlertsAndNews) {
+  SetAccessibleDescriber(DescribeLessonControl);
+  testing::ActivatedLesson lesson;
+  RecordingPort port;
+  FormPresenter presenter(lesson.form, port);
+  presenter.Build();
+  presenter.Show();
+  port.notices.clear();
+  TPanel* two = lesson.Cell(2);
+  const auto stateChanges = [&] {
+    return std::count(port.notices.begin(), port.notices.end(),
+                      std::pair<const TControl*, AccessibleNotice>{two, AccessibleNotice::StateChanged});
+  };
+  for (int expected : {1, 2, 3}) {
+    presenter.MousePress(*two, mbLeft, 5, 5);
+    presenter.MouseRelease(*two, mbLeft, 5, 5);
+    EXPECT_EQ(stateChanges(), expected);
+  }
+  presenter.ButtonClicked(*lesson.form.btnNext);
+  EXPECT_NE(std::find(port.notices.begin(), port.notices.end(),
+                      std::pair<const TControl*, AccessibleNotice>{lesson.form.paneWarning,
+                                                                   AccessibleNotice::Alert}),
+            port.notices.end());
+  EXPECT_EQ(port.spoken.size(), 1u);
+  SetAccessibleDescriber(nullptr);
+}
+
+}  // namespace
+}  // namespace numira
