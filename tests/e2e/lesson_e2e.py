@@ -656,17 +656,62 @@ def mode_other_program(binary, workdir):
              "click", "1"], desk.env))
 
 
+TITLE_RIGHT = 622  # where the design puts the right edge of the right-justified "Numira"
+TITLE_ROWS = (540, 2, 94, 18)  # the strip the title's text lies in, and nothing else but green
+
+
+def first_painted(shot, n):
+    """The screen pixel (client coordinates) each cell is painted from, read off the picture: the
+    first pixel that is not the window's green, going right along the cell's middle row from the
+    gap before it, and going down its middle column from the gap above it."""
+    x, y, w, h = cell_rect(n)
+    s = shot.scale
+    row, column = int((y + h / 2) * s), int((x + w / 2) * s)
+    left = next((i for i in range(int((x - 1.5) * s), int((x + w) * s)) if shot.px(i, row) != GREEN), None)
+    top = next((i for i in range(int((y - 1.5) * s), int((y + h) * s)) if shot.px(column, i) != GREEN), None)
+    return left, top
+
+
+def title_right(shot):
+    """Where the title's text ends, in the design's pixels: just past its last pixel of ink."""
+    x0, y0, w, h = scaled(TITLE_ROWS, shot.scale)
+    last = max((x for y in range(y0, y0 + h) for x in range(x0, x0 + w) if shot.px(x, y) != GREEN), default=None)
+    return None if last is None else (last + 1) / shot.scale
+
+
 def mode_scaled_start(binary, workdir):
-    """At another density the whole window scales: its size, its place and the board in it."""
+    """At another density the whole window scales: its size, its place and the board in it. Each
+    cell is painted from the design's edges scaled, and a click on the first pixel painted for it
+    marks that cell; the title's text ends where the design's label ends, as at 96 dpi."""
     with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
-        lesson = Lesson(app, os.environ.get("NUMIRA_SCREENSHOTS"))
+        shots = os.environ.get("NUMIRA_SCREENSHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        lesson = Lesson(app, shots)
         shot = lesson.wait_board("the board at the start is not 1 to 100 in blue")
+        lesson.keep(shot, "scaled-start.png")
         if shot.share(HINT_BOX, WHITE) < 0.9:
             raise Failure(f"the hint box is not in place: only {shot.share(HINT_BOX, WHITE):.0%} of it is white")
         if not lesson.button_shown(shot, EXIT):
             raise Failure("the Exit button is not in place")
+        firsts = {n: first_painted(shot, n) for n in range(1, 101)}
+        designed = {n: scaled(cell_rect(n), app.scale)[:2] for n in firsts}
+        misplaced = [f"cell {n} painted from {firsts[n]}, not {designed[n]}" for n in firsts if firsts[n] != designed[n]]
+        if misplaced:
+            raise Failure("cells are not painted where the design's edges land: " + "; ".join(misplaced[:6]))
+        right = title_right(shot)
+        if right is None or abs(right - TITLE_RIGHT) >= 1:
+            raise Failure(f"the title's text ends at x = {right} (design pixels), not at {TITLE_RIGHT}")
+        # Each click lands on another cell, so no two make a double click.
+        cmd = ["xdotool"]
+        for n in range(1, 101):
+            x, y = firsts[n]
+            cmd += ["mousemove", str(lesson.origin[0] + x), str(lesson.origin[1] + y), "click", "1"]
+        run(cmd, desk.input_env, timeout=60)
+        lesson.marked = set(range(1, 101))
+        lesson.wait_board("a click on each cell's first painted pixel did not mark every cell")
         close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
 
 
