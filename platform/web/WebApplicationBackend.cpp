@@ -1,12 +1,34 @@
 #include "WebApplicationBackend.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 #include <utility>
 
 #include "FormPresenter.h"
 #include "PageTexts.h"
 #include "WebFaces.h"
+
+// Zooming or moving to another monitor changes the density, and the form's canvases follow it.
+// A resolution query tells of it, armed afresh for each new density. An emulated change fires
+// neither that nor resize, so each frame also compares the density: one comparison, nothing made.
+EM_JS(void, FollowDensity, (), {
+  var density = devicePixelRatio;
+  var query = null;
+  function follow() {
+    density = devicePixelRatio;
+    if (query) query.removeEventListener("change", follow);
+    query = matchMedia("(resolution: " + density + "dppx)");
+    query.addEventListener("change", follow);
+    Module["numiraRescale"]();
+  }
+  function frame() {
+    if (devicePixelRatio != density) follow();
+    requestAnimationFrame(frame);
+  }
+  follow();
+  requestAnimationFrame(frame);
+});
 
 namespace numira::web {
 
@@ -65,8 +87,7 @@ void WebApplicationBackend::Initialize() {
   text_ = std::make_unique<CanvasText>();
   InstallTextMeasurer(text_.get());
   Screen->SetSource(this);
-  // Zooming or moving to another monitor changes the density; the canvases follow.
-  val::global("window").call<void>("addEventListener", val("resize"), Callback("numiraResize"));
+  FollowDensity();
 }
 
 void WebApplicationBackend::Run(TForm& mainForm) {
@@ -144,7 +165,7 @@ void OnEvent(val event) {
 void OnFlush() {
   WithInstance([](auto& b) { b.Flush(); });
 }
-void OnResize(val) {
+void OnRescale() {
   WithInstance([](auto& b) { b.Rescale(); });
 }
 void OnEndProgram() {
@@ -158,7 +179,7 @@ EMSCRIPTEN_BINDINGS(numira_page) {
   emscripten::function("numiraFacesFailed", &OnFacesFailed);
   emscripten::function("numiraEvent", &OnEvent);
   emscripten::function("numiraFlush", &OnFlush);
-  emscripten::function("numiraResize", &OnResize);
+  emscripten::function("numiraRescale", &OnRescale);
   emscripten::function("numiraEndProgram", &OnEndProgram);
 }
 

@@ -1,7 +1,7 @@
 // Plays the lesson in the page the way a learner does and reads the answers back off screenshots.
 //
 // Usage: node lesson_web.mjs --browser chromium|firefox --dist DIR [--scale N]
-//                            [--mode lesson|keyboard_exit|focus|missing_file|offline]
+//                            [--mode lesson|keyboard_exit|focus|density|missing_file|offline]
 //
 // The page is served from 127.0.0.1 by a server this test starts on a port of its own, and opened
 // in Debian's browser with a fresh profile. Every action is a real mouse or keyboard event sent
@@ -470,6 +470,16 @@ function warningShown(shot) {
   return shot.count(BOARD, NAVY) >= 500 * shot.scale ** 2 && buttonHidden(shot, EXIT);
 }
 
+function differingPixels(a, b) {
+  const [p, q] = [a.image.pixels, b.image.pixels];
+  if (a.image.width !== b.image.width || p.length !== q.length) return `all (${a.image.width} and ${b.image.width} wide)`;
+  let n = 0;
+  for (let i = 0; i < p.length; i++) if (p[i] !== q[i]) n++;
+  return n;
+}
+
+const samePicture = (a, b) => differingPixels(a, b) === 0;
+
 function hoverFrameOn(shot, n) {
   const [x, y, w, h] = cellRect(n);
   return same(shot.px(x - 1, y + h / 2), RED) && same(shot.px(x + w, y + h / 2), RED);
@@ -636,6 +646,39 @@ const MODES = {
       } finally {
         await server.close();
       }
+    }
+  },
+
+  // A new density after load (zoom, another monitor; here the browser's own emulation, which fires
+  // no resize) redraws the form as crisp as a page loaded at that density.
+  async density({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const fresh = await openPage(browser, server, 2);
+        await fresh.findForm();
+        const want = await fresh.grab();
+        await fresh.page.close();
+        const page = await openPage(browser, server, scale);
+        await page.findForm();
+        await page.page.setViewport({ ...VIEWPORT, deviceScaleFactor: 2 });
+        page.scale = 2;
+        // Taking a screenshot makes the browser tell the page of its new density, so the page must
+        // have found out by itself before the first one.
+        await poll(`after the density went from ${scale} to 2 the form's canvases kept their old size`, async () => {
+          const sizes = await page.frame.evaluate(() => [...document.querySelectorAll('.numira-form canvas')]
+            .filter((c) => c.getClientRects().length)
+            .map((c) => [c.width, Math.round(c.getBoundingClientRect().width * devicePixelRatio)]));
+          return [sizes.every(([has, wants]) => has === wants), JSON.stringify(sizes.slice(0, 3))];
+        });
+        await poll(`after the density went from ${scale} to 2 the form is not drawn as a page loaded at 2`, async () => {
+          const got = await page.grab();
+          return [samePicture(got, want), `${differingPixels(got, want)} device pixels differ`];
+        });
+        if (page.errors.length) throw new Failure('the page reported errors: ' + page.errors.join('; '));
+      });
+    } finally {
+      await server.close();
     }
   },
 
