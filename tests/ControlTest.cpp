@@ -248,9 +248,10 @@ TEST(FontSize, PointsConvertAtNinetySixPixelsPerInch) {
 // A fixed-width stand-in: every byte is 10 pixels wide, every line 20 high.
 struct TenPixelMeasurer : TextMeasurer {
   int LineWidth(const FontSpec&, std::string_view line) const override {
-    return static_cast<int>(line.size()) * 10;
+    return static_cast<int>(line.size()) * perByte;
   }
   int LineHeight(const FontSpec&) const override { return 20; }
+  int perByte = 10;
 };
 
 struct AutoSize : ::testing::Test {
@@ -276,6 +277,32 @@ TEST_F(AutoSize, RightJustifiedLabelKeepsItsRightEdge) {
   label.Caption = "a much longer title";
   EXPECT_EQ(label.Left + label.Width, 622);
   EXPECT_EQ(label.Width, 190);
+}
+
+// At another density the measurer measures otherwise; every auto-sized label, on the form or
+// inside a panel, takes its text's new size, and one sized by hand keeps its own.
+TEST_F(AutoSize, LabelsTakeTheirTextsSizeAgainWhenTheMeasurerChanges) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->Parent = &form;
+  auto* title = new TLabel(&form);
+  title->SetBounds(574, 4, 48, 15);
+  title->Alignment = taRightJustify;
+  title->Caption = "Numira";
+  title->Parent = &form;
+  auto* inside = new TLabel(&form);
+  inside->Caption = "hint";
+  inside->Parent = panel;
+  auto* fixed = new TLabel(&form);
+  fixed->AutoSize = false;
+  fixed->SetBounds(0, 0, 30, 10);
+  fixed->Caption = "fixed";
+  fixed->Parent = panel;
+  measurer.perByte = 12;
+  TextMetricsChanged(form);
+  EXPECT_EQ(title->BoundsRect(), (TBounds{550, 4, 72, 20}));
+  EXPECT_EQ(inside->Width, 48);
+  EXPECT_EQ(fixed->BoundsRect(), (TBounds{0, 0, 30, 10}));
 }
 
 TEST(Stacking, BringToFrontMovesTheControlToTheTopOfItsSiblings) {

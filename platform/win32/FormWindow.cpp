@@ -10,6 +10,7 @@
 #include "FirstPlacement.h"
 #include "FontCache.h"
 #include "KeyboardFocus.h"
+#include "Label.h"
 #include "RepaintReach.h"
 #include "SurfacePainter.h"
 #include "SurfaceRect.h"
@@ -69,7 +70,7 @@ bool FormWindow::RegisterClasses(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-FormWindow::FormWindow(TForm& form) : form_(form) {
+FormWindow::FormWindow(TForm& form, GdiTextMeasurer& measurer) : form_(form), measurer_(measurer) {
   form_.SetObserver(this);
   const std::wstring caption = ToUtf16(form_.Caption);
   form_hwnd_ = CreateWindowExW(0, kFormClass, caption.c_str(), FormStyle(form_), CW_USEDEFAULT, CW_USEDEFAULT,
@@ -80,6 +81,7 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
   controls_[form_hwnd_] = &form_;
   mice_[form_hwnd_] = std::make_unique<SurfaceMouse>(form_);
   density_ = Density(WindowDpi(form_hwnd_));
+  MeasureTextAt(density_.Dpi());
   ApplyFormSize();
   // Windows knows the frame before the window shows, so the form's outer size is right at once.
   ReportFrame();
@@ -293,8 +295,15 @@ void FormWindow::ApplyFrame() {
   SetWindowPos(form_hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
+void FormWindow::MeasureTextAt(UINT dpi) {
+  if (measurer_.Dpi() == dpi) return;
+  measurer_.DrawAt(dpi);
+  TextMetricsChanged(form_);
+}
+
 void FormWindow::Rescale(UINT dpi, const RECT& suggested) {
   density_ = Density(dpi);
+  MeasureTextAt(dpi);
   // Windows asked for our size at the new density first, so its rectangle is ours to take as it is.
   SetWindowPos(form_hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

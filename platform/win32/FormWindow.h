@@ -9,6 +9,7 @@
 #include "ControlObserver.h"
 #include "Dpi.h"
 #include "Form.h"
+#include "GdiTextMeasurer.h"
 #include "RepaintTracker.h"
 #include "SurfaceMouse.h"
 #include "Win32.h"
@@ -19,7 +20,8 @@ namespace numira::win32 {
 // component model: every change of a control redoes only what it touches.
 class FormWindow final : public ControlObserver {
  public:
-  explicit FormWindow(TForm& form);
+  // Text is measured by `measurer` at the window's density.
+  FormWindow(TForm& form, GdiTextMeasurer& measurer);
   ~FormWindow() override;
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -79,7 +81,10 @@ class FormWindow final : public ControlObserver {
   void ReportFrame();
   void ReportPosition();
 
+  void MeasureTextAt(UINT dpi);
+
   TForm& form_;
+  GdiTextMeasurer& measurer_;
   bool formGone_ = false;
   HWND form_hwnd_ = nullptr;
   Density density_;

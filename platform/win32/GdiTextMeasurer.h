@@ -11,6 +11,7 @@ class GdiTextMeasurer final : public TextMeasurer {
   explicit GdiTextMeasurer(UINT dpi) : dpi_(dpi) {}
   // The window shows at another density from now on.
   void DrawAt(UINT dpi) { dpi_ = dpi; }
+  UINT Dpi() const { return dpi_; }
 
   int LineWidth(const FontSpec& font, std::string_view line) const override;
   int LineHeight(const FontSpec& font) const override;

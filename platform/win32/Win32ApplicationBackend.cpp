@@ -35,7 +35,7 @@ void Win32ApplicationBackend::Initialize() {
 }
 
 void Win32ApplicationBackend::Run(TForm& mainForm) {
-  FormWindow window(mainForm);
+  FormWindow window(mainForm, measurer_);
   if (window.Handle() == nullptr) Fail(kNoWindow);
   shown_ = &window;
   window.Show();

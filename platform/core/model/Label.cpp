@@ -34,4 +34,12 @@ void TLabel::AdjustBounds() {
   }
 }
 
+void TextMetricsChanged(TWinControl& surface) {
+  for (int i = 0; i < surface.ControlCount(); ++i) {
+    TControl* child = surface.Controls(i);
+    if (auto* label = dynamic_cast<TLabel*>(child)) label->TextMetricsChanged();
+    if (child->IsWindowed()) TextMetricsChanged(*static_cast<TWinControl*>(child));
+  }
+}
+
 }  // namespace numira

@@ -22,11 +22,18 @@ class TLabel : public TGraphicControl {
   // stays visible behind the text. Off, and not Transparent, the label fills itself with Color.
   Property<bool> PaintsNoBackground;
 
+  // The measurer now measures otherwise (the window moved to another density): an auto-sized
+  // label takes its text's new size.
+  void TextMetricsChanged() { AdjustBounds(); }
+
  protected:
   void Changed(Change what) override;
 
  private:
   void AdjustBounds();
 };
+
+// Every label on `surface` and inside its windowed children takes its text's new size.
+void TextMetricsChanged(TWinControl& surface);
 
 }  // namespace numira
