@@ -126,8 +126,8 @@ TEST_F(Presenter, ClickThatFreesItsOwnSurfaceIsSafe) {
   freer.panel = inner;
   freer.clicked = &clicked;
   inner->OnClick = {&freer, &Freer::Click};
-  presenter.MousePress(*inner, mbLeft, 5, 5);
-  presenter.MouseRelease(*inner, mbLeft, 5, 5);
+  presenter.MousePress(*inner, mbLeft, 5, 5, 1);
+  presenter.MouseRelease(mbLeft, 5, 5);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(port.flushRequested);
   Flush();
@@ -187,8 +187,8 @@ TEST(PresenterWithLesson, ScreenReaderHearsMarksAlertsAndNews) {
                       std::pair<const TControl*, AccessibleNotice>{two, AccessibleNotice::StateChanged});
   };
   for (int expected : {1, 2, 3}) {
-    presenter.MousePress(*two, mbLeft, 5, 5);
-    presenter.MouseRelease(*two, mbLeft, 5, 5);
+    presenter.MousePress(*two, mbLeft, 5, 5, 1);
+    presenter.MouseRelease(mbLeft, 5, 5);
     EXPECT_EQ(stateChanges(), expected);
   }
   presenter.ButtonClicked(*lesson.form.btnNext);

@@ -61,17 +61,21 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y());
+  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y(), 1);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
   const QPoint at = event->position().toPoint();
-  presenter_.MouseRelease(*control_, ButtonOf(*event), at.x(), at.y());
+  // Qt gives the release to the widget pressed, which is the holder.
+  presenter_.MouseRelease(ButtonOf(*event), at.x(), at.y());
 }
 
-void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
-  if (control_ != nullptr) presenter_.MouseDoublePress(*control_);
+// Qt sends the second press of a double click as an event of its own.
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (control_ == nullptr) return;
+  const QPoint at = event->position().toPoint();
+  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y(), 2);
 }
 
 }  // namespace numira::qt

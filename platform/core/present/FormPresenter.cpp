@@ -62,6 +62,7 @@ void FormPresenter::CreatePeers(TControl& control) {
 
 void FormPresenter::ForgetPeers(TControl& control) {
   Tell(accessible_.Removed(control));
+  formMouse_.Forget(control);
   if (!control.IsWindowed()) {
     repaints_.Removed(control);
     return;
@@ -91,6 +92,7 @@ void FormPresenter::ControlInserted(TControl& control) {
 void FormPresenter::ControlRemoved(TControl& control) {
   if (!control.IsWindowed()) {
     Tell(accessible_.Removed(control));
+    formMouse_.Forget(control);
     if (!repaints_.Tracks(control)) return;
     const std::vector<TBounds> area = repaints_.Removed(control);
     if (TWinControl* parent = ParentOf(control)) {
@@ -247,6 +249,7 @@ void FormPresenter::CloseRequested() { port_.CloseWindow(); }
 
 void FormPresenter::FormDestroyed() {
   formGone_ = true;
+  formMouse_ = FormMouse{};
   peers_.clear();
   mice_.clear();
   changedSurfaces_.clear();
@@ -264,17 +267,16 @@ void FormPresenter::MouseMove(TWinControl& surface, TShiftState shift, int x, in
   if (SurfaceMouse* mouse = MouseOf(surface)) mouse->Move(shift, x, y);
 }
 
-void FormPresenter::MousePress(TWinControl& surface, TMouseButton button, int x, int y) {
-  if (SurfaceMouse* mouse = MouseOf(surface)) mouse->Press(button, x, y);
+void FormPresenter::MousePress(TWinControl& surface, TMouseButton button, int x, int y, int count) {
+  if (SurfaceMouse* mouse = MouseOf(surface)) formMouse_.Press(*mouse, button, x, y, count);
 }
 
-void FormPresenter::MouseDoublePress(TWinControl& surface) {
-  if (SurfaceMouse* mouse = MouseOf(surface)) mouse->DoublePress();
+TWinControl* FormPresenter::MouseHolder() const {
+  const SurfaceMouse* holder = formMouse_.Holder();
+  return holder != nullptr ? &holder->Surface() : nullptr;
 }
 
-void FormPresenter::MouseRelease(TWinControl& surface, TMouseButton button, int x, int y) {
-  if (SurfaceMouse* mouse = MouseOf(surface)) mouse->Release(button, x, y);
-}
+void FormPresenter::MouseRelease(TMouseButton button, int x, int y) { formMouse_.Release(button, x, y); }
 
 void FormPresenter::ButtonClicked(TWinControl& button) {
   if (HasPeer(button)) button.Click();

@@ -44,11 +44,14 @@ class FormPresenter final : public ControlObserver {
   // The desktop's close box, or the toolkit's close after CloseWindow.
   void WindowClosed();
 
-  // The mouse over a surface, in its own coordinates.
+  // The mouse over a surface, in its own coordinates. `count` is the toolkit's number of quick
+  // presses in a row ending with this one (1 when it says nothing of that).
   void MouseMove(TWinControl& surface, TShiftState shift, int x, int y);
-  void MousePress(TWinControl& surface, TMouseButton button, int x, int y);
-  void MouseDoublePress(TWinControl& surface);
-  void MouseRelease(TWinControl& surface, TMouseButton button, int x, int y);
+  void MousePress(TWinControl& surface, TMouseButton button, int x, int y, int count);
+  // The surface a press went to hears its release wherever it happens: the port reports the
+  // release in the holder's coordinates.
+  TWinControl* MouseHolder() const;
+  void MouseRelease(TMouseButton button, int x, int y);
   // A button the toolkit clicked, by mouse, Space or its own accessibility action.
   void ButtonClicked(TWinControl& button);
   // A key on the focused control; true when the control gave it a meaning.
@@ -93,6 +96,7 @@ class FormPresenter final : public ControlObserver {
   ActivationRule activation_;
   bool placedWithFrame_ = false;
   std::unordered_map<const TControl*, std::unique_ptr<SurfaceMouse>> mice_;
+  FormMouse formMouse_;
   // The mice of surfaces gone: one may be running the handler that removed its surface.
   std::vector<std::unique_ptr<SurfaceMouse>> retiredMice_;
 };
