@@ -680,9 +680,9 @@ def title_right(shot):
 
 
 def mode_scaled_start(binary, workdir):
-    """At another density the whole window scales: its size, its place and the board in it. Each
-    cell is painted from the design's edges scaled, and a click on the first pixel painted for it
-    marks that cell; the title's text ends where the design's label ends, as at 96 dpi."""
+    """At the density the program runs at the whole window scales: its size, its place and the
+    board in it. Each cell is painted from the design's edges scaled, and a click on the first pixel
+    painted for it marks that cell; the title's text ends where the design's label ends."""
     with new_desktop(workdir) as desk:
         app = Numira(desk, binary)
         check_placement(app)
