@@ -1,7 +1,7 @@
 // Plays the lesson in the page the way a learner does and reads the answers back off screenshots.
 //
 // Usage: node lesson_web.mjs --browser chromium|firefox --dist DIR [--scale N]
-//                            [--mode lesson|keyboard_exit|focus|density|missing_file|offline]
+//                            [--mode lesson|keyboard_exit|focus|density|metrics|missing_file|offline]
 //
 // The page is served from 127.0.0.1 by a server this test starts on a port of its own, and opened
 // in Debian's browser with a fresh profile. Every action is a real mouse or keyboard event sent
@@ -676,6 +676,45 @@ const MODES = {
           return [samePicture(got, want), `${differingPixels(got, want)} device pixels differ`];
         });
         if (page.errors.length) throw new Failure('the page reported errors: ' + page.errors.join('; '));
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Where a browser's text metrics lack the font's own ascent and descent, the page draws the
+  // same picture as where they are there: at the start, and with a warning's big text up.
+  async metrics({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const pictures = async (page, which) => {
+          await page.findForm();
+          const start = await page.grab();
+          await page.click(centre(cellRect(50)));
+          await poll(`${which}, clicking cell 50 did not bring up Next`, async () => [buttonShown(await page.grab(), NEXT), 'Next is hidden']);
+          await page.click(centre(NEXT));
+          const warning = await poll(`${which}, a wrong board brought up no warning`, async () => {
+            const shot = await page.grab();
+            return warningShown(shot) ? [true, shot] : [false, 'no warning over the board'];
+          });
+          return { start, warning };
+        };
+        const want = await pictures(await openPage(browser, server, scale), 'with the font\'s metrics');
+        const page = new Page(await browser.newPage(), scale);
+        await page.page.evaluateOnNewDocument(() => {
+          delete TextMetrics.prototype.fontBoundingBoxAscent;
+          delete TextMetrics.prototype.fontBoundingBoxDescent;
+        });
+        const state = await page.open(server.url);
+        if (state !== 'running') throw new Failure(`without the font's metrics the page is "${state}": "${await page.text()}"`);
+        const got = await pictures(page, 'without the font\'s metrics');
+        for (const name of ['start', 'warning']) {
+          if (!samePicture(got[name], want[name])) {
+            page.keep(got[name], `metrics-${name}.png`);
+            throw new Failure(`without the font's metrics the ${name} picture differs in ${differingPixels(got[name], want[name])} device pixels`);
+          }
+        }
       });
     } finally {
       await server.close();
