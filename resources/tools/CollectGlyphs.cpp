@@ -11,6 +11,7 @@
 #include "Control.h"
 #include "PageTexts.h"
 #include "Steps.h"
+#include "Utf8.h"
 #include "WebFaces.h"
 #include "ufNumira.h"
 
@@ -22,10 +23,11 @@ std::map<std::string, std::set<std::string>> glyphs;  // designed face -> UTF-8 
 
 void Add(const std::string& face, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead > ' ') glyphs[face].insert(std::string(text.substr(i, length)));
-    i += length;
+    const Utf8Char c = DecodeUtf8(text, i);
+    // Bytes that are no character are drawn as the replacement character.
+    if (c.code > U' ')
+      glyphs[face].insert(c.code == kReplacementCharacter ? "\uFFFD" : std::string(text.substr(i, c.length)));
+    i += c.length;
   }
 }
 

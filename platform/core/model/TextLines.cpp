@@ -2,20 +2,10 @@
 
 #include <cstddef>
 
+#include "Utf8.h"
+
 namespace numira {
 namespace {
-
-std::size_t SequenceLength(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-char32_t Decode(std::string_view s, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(s[at]);
-  char32_t c = length == 1 ? lead : (lead & (0x3Fu >> (length - 1)));
-  for (std::size_t k = 1; k < length && at + k < s.size(); ++k)
-    c = (c << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3Fu);
-  return c;
-}
 
 bool IsEastAsian(char32_t c) { return c >= 0x2E80; }
 
@@ -50,8 +40,7 @@ std::vector<std::string_view> Pieces(std::string_view line) {
   std::size_t start = 0;
   char32_t previous = 0;
   for (std::size_t i = 0; i < line.size();) {
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(line[i]));
-    const char32_t c = Decode(line, i, length);
+    const auto [c, length] = DecodeUtf8(line, i);
     const bool mayBreak =
         c != U' ' && !IsClosing(c) && (previous == U' ' || IsEastAsian(c) || IsEastAsian(previous));
     if (i > start && mayBreak) {

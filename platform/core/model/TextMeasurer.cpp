@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "TextLines.h"
+#include "Utf8.h"
 
 namespace numira {
 namespace {
@@ -12,22 +13,16 @@ namespace {
 // enough to real faces that layouts behave alike, and identical on every machine.
 int StandInAdvance(char32_t c, int em) { return c >= 0x2E80 ? em : (em + 1) / 2; }
 
-char32_t DecodeAt(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 0 ? b : (b & (0x3Fu >> extra));
-  for (int k = 0; k < extra && i + 1 < s.size(); ++k)
-    c = (c << 6) | (static_cast<unsigned char>(s[++i]) & 0x3Fu);
-  ++i;
-  return c;
-}
-
 class StandInMeasurer final : public TextMeasurer {
  public:
   int LineWidth(const FontSpec& font, std::string_view line) const override {
     const int em = std::max(1, font.pixelHeight);
     int width = 0;
-    for (std::size_t i = 0; i < line.size();) width += StandInAdvance(DecodeAt(line, i), em);
+    for (std::size_t i = 0; i < line.size();) {
+      const Utf8Char c = DecodeUtf8(line, i);
+      width += StandInAdvance(c.code, em);
+      i += c.length;
+    }
     return width;
   }
   int LineHeight(const FontSpec& font) const override {
