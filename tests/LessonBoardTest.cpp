@@ -97,12 +97,16 @@ TEST(KillCells, SurvivorsKeepTheirNumbersCaptionsAndPlaces) {
   }
 }
 
-TEST(MakeInert, ClearsEveryPanelsClickButKeepsHovering) {
+// Once the lesson is over no cell reacts to a click, marked or not, while hovering still works.
+TEST(MakeInert, CellsNoLongerToggleButStillFollowTheMouse) {
   LessonForm form;
+  form.Cell(9)->Click();
   lesson::MakeInert(form);
-  form.Cell(5)->Click();
-  EXPECT_EQ(form.Cell(5)->Font.Color, clBlue);
-  EXPECT_FALSE(form.warning->OnClick.Assigned());
+  for (int n : {5, 9}) {
+    const TColor before = form.Cell(n)->Font.Color;
+    form.Cell(n)->Click();
+    EXPECT_EQ(form.Cell(n)->Font.Color, before) << n;
+  }
   form.Cell(5)->MouseMove({}, 3, 3);
   EXPECT_EQ(form.hovers, 1);
 }

@@ -112,20 +112,27 @@ TEST(Lesson, PlaysFromStepOneToTheEndLeavingTheTwentyFivePrimes) {
   EXPECT_EQ(form.title->Caption.Value(), testing::kFinishedTitle);
   EXPECT_EQ(form.hint->Caption.Value(), testing::kFinishedHint);
   EXPECT_FALSE(form.next->Visible);
-  for (int n : form.Numbers()) EXPECT_FALSE(form.Cell(n)->OnClick.Assigned()) << n;
-  EXPECT_FALSE(form.warning->OnClick.Assigned());
+  // Clicks change nothing any more, and Next has nothing left to check, so no warning can follow.
+  for (int n : form.Numbers()) {
+    form.Cell(n)->Click();
+    EXPECT_EQ(form.Cell(n)->Font.Color, clBlue) << n;
+  }
+  EXPECT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Ignored);
+  EXPECT_EQ(form.Numbers().size(), 25u);
 }
 
-// The cells go through the window's own KillCells, once per passed step.
-TEST(Lesson, EachPassMovesKeyTitleAndHintOnAndHidesNext) {
+// Each pass takes exactly the marked cells off the board and moves the lesson on.
+TEST(Lesson, EachPassRemovesTheMarkedCellsMovesKeyTitleAndHintOnAndHidesNext) {
   LessonForm form;
   EXPECT_EQ(form.next->Tag, 0);
-  int passes = 0;
   for (const testing::TaughtStep& step : testing::kTaughtSteps) {
-    form.Mark(RequiredMarks(step.key, form.Numbers()));
+    const std::set<int> marked = RequiredMarks(step.key, form.Numbers());
+    std::set<int> left = form.Numbers();
+    for (int n : marked) left.erase(n);
+    form.Mark(marked);
     form.next->Visible = true;
     ASSERT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Passed) << step.key;
-    EXPECT_EQ(form.killCellsCalls, ++passes);
+    EXPECT_EQ(form.Numbers(), left) << step.key;
     EXPECT_EQ(form.next->Tag, step.nextKey);
     const testing::TaughtStep* following = TaughtStepAt(step.nextKey);
     EXPECT_EQ(form.title->Caption.Value(), following != nullptr ? following->title : testing::kFinishedTitle);
@@ -140,14 +147,12 @@ TEST(Lesson, AFailedCheckChangesNothingAndFailsAgainTheSameWay) {
   form.Mark({4, 6, 2});
   form.next->Visible = true;
   const std::set<int> before = form.Numbers();
-  const int killed = form.killCellsCalls;
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(lesson::PressNext(form.Controls()), lesson::NextOutcome::Failed);
     EXPECT_EQ(form.Numbers(), before);
     EXPECT_EQ(form.next->Tag, 2);
     EXPECT_TRUE(form.next->Visible);
     EXPECT_EQ(form.Cell(4)->Font.Color, clAqua);
-    EXPECT_EQ(form.killCellsCalls, killed);
   }
 }
 

@@ -1,9 +1,10 @@
-// The order in which Next changes the window, as the presentation hears it: a presentation that
-// redraws as it hears would show a half-made state if the order were wrong.
+// What Next tells the presentation. A presentation gathers what it hears during a handler and
+// redraws once the handler has returned, so what matters is that every change is heard and what
+// the window holds afterwards, not the order of the assignments that got it there.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
-#include <vector>
 
 #include "ActivatedLesson.h"
 #include "ControlObserver.h"
@@ -15,70 +16,73 @@ namespace {
 
 using testing::TaughtStepAt;
 
-// Writes down each change to the controls Next touches, in words, with the step key at that moment.
+// Names each control that the presentation is told to redo, with what changed.
 struct Recorder : ControlObserver {
-  explicit Recorder(const TForm1& form) : form_(form) {}
-
-  void ControlChanged(TControl& c, Change what) override {
-    std::string name = c.Name;
-    if (&c == form_.btnNext && what == Change::Visibility) {
-      Write(std::string("Next ") + (c.Visible ? "shown" : "hidden"));
-    } else if ((&c == form_.Steps || &c == form_.StepHints || &c == form_.shwWarning) &&
-               what == Change::Text) {
-      Write(name + " reads " + c.Caption.Value());
-    } else if (&c == form_.paneWarning && what == Change::Visibility) {
-      Write(std::string("paneWarning ") + (c.Visible ? "shown" : "hidden"));
-    } else if ((&c == form_.paneWarning || &c == form_.shwWarning) && what == Change::Bounds) {
-      Write(name + " moved");
-    } else if (&c == form_.paneWarning && what == Change::Order) {
-      Write("paneWarning to the front");
-    }
-  }
-  void ControlInserted(TControl&) override {}
-  void ControlRemoved(TControl& c) override { Write("cell " + std::to_string(c.Tag) + " removed"); }
+  void ControlChanged(TControl& c, Change what) override { heard.insert(c.Name + " " + Word(what)); }
+  void ControlInserted(TControl& c) override { heard.insert(c.Name + " joined"); }
+  void ControlRemoved(TControl& c) override { heard.insert("cell " + std::to_string(c.Tag) + " left"); }
   void CloseRequested() override {}
 
-  // One line per change; a change heard several times in a row is written once.
-  void Write(const std::string& what) {
-    const std::string line = what + " (key " + std::to_string(form_.btnNext->Tag) + ")";
-    if (heard.empty() || heard.back() != line) heard.push_back(line);
+  static std::string Word(Change what) {
+    switch (what) {
+      case Change::Bounds:
+        return "moved";
+      case Change::Visibility:
+        return "shown or hidden";
+      case Change::Text:
+        return "rewritten";
+      case Change::Order:
+        return "restacked";
+      default:
+        return "restyled";
+    }
   }
 
-  const TForm1& form_;
-  std::vector<std::string> heard;
+  std::set<std::string> heard;
 };
 
-struct NextOrder : ::testing::Test, testing::ActivatedLesson {
-  NextOrder() { form.SetObserver(&recorder); }
-  ~NextOrder() override { form.SetObserver(nullptr); }
+struct NextHeard : ::testing::Test, testing::ActivatedLesson {
+  NextHeard() { form.SetObserver(&recorder); }
+  ~NextHeard() override { form.SetObserver(nullptr); }
 
-  Recorder recorder{form};
+  Recorder recorder;
 };
 
-// The marked cells go first, while the key is still the old one; then the key moves, Next hides,
-// and the hint changes before the title.
-TEST_F(NextOrder, APassRemovesTheCellsThenMovesTheKeyHidesNextAndRewritesHintThenTitle) {
+// A pass: the marked cell leaves, Next hides, and the title and hint read the next step's words.
+TEST_F(NextHeard, APassTellsOfTheCellsNextAndBothTexts) {
   Cell(1)->Click();
   recorder.heard.clear();
   form.btnNext->Click();
-  const std::string hint(TaughtStepAt(2)->hint);
-  const std::string title(TaughtStepAt(2)->title);
-  EXPECT_EQ(recorder.heard, (std::vector<std::string>{"cell 1 removed (key 0)", "Next hidden (key 2)",
-                                                      "StepHints reads " + hint + " (key 2)",
-                                                      "Steps reads " + title + " (key 2)"}));
+  for (const char* change :
+       {"cell 1 left", "btnNext shown or hidden", "Steps rewritten", "StepHints rewritten"})
+    EXPECT_TRUE(recorder.heard.contains(change)) << change;
+  EXPECT_EQ(Cell(1), nullptr);
+  EXPECT_FALSE(form.btnNext->Visible);
+  EXPECT_EQ(form.Steps->Caption.Value(), TaughtStepAt(2)->title);
+  EXPECT_EQ(form.StepHints->Caption.Value(), TaughtStepAt(2)->hint);
+  EXPECT_FALSE(form.paneWarning->Visible);
 }
 
-// The message is in place before the overlay shows; the overlay fills the window before its label
-// fills the overlay, and comes to the front last.
-TEST_F(NextOrder, AFailWritesTheMessageShowsStretchesPanelThenLabelAndBringsItToTheFront) {
+// A failure: the message shows over the whole window, in front of the cells and buttons, with the
+// label filling the overlay.
+TEST_F(NextHeard, AFailureTellsOfTheOverlayAndItsMessage) {
   Cell(2)->Click();
   recorder.heard.clear();
   form.btnNext->Click();
-  const std::string message(TaughtStepAt(0)->error);
-  EXPECT_EQ(recorder.heard,
-            (std::vector<std::string>{"shwWarning reads " + message + " (key 0)", "paneWarning shown (key 0)",
-                                      "paneWarning moved (key 0)", "shwWarning moved (key 0)",
-                                      "paneWarning to the front (key 0)"}));
+  for (const char* change : {"shwWarning rewritten", "paneWarning shown or hidden", "paneWarning moved",
+                             "shwWarning moved", "paneWarning restacked"})
+    EXPECT_TRUE(recorder.heard.contains(change)) << change;
+  EXPECT_EQ(form.shwWarning->Caption.Value(), TaughtStepAt(0)->error);
+  EXPECT_TRUE(form.paneWarning->Visible);
+  const TBounds overlay = form.paneWarning->BoundsRect();
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    const TControl& c = *form.Controls(i);
+    if (!c.IsWindowed() || &c == form.paneWarning) continue;
+    EXPECT_EQ(overlay.Intersection(c.BoundsRect()), c.BoundsRect()) << c.Name << " shows beside the overlay";
+  }
+  EXPECT_EQ(form.Controls(form.ControlCount() - 1), form.paneWarning) << "the overlay is in front";
+  EXPECT_EQ(form.shwWarning->BoundsRect(), form.paneWarning->ClientRect()) << "the message fills the overlay";
+  EXPECT_EQ(form.btnNext->Tag, 0) << "a failure moves no step on";
 }
 
 }  // namespace

@@ -645,7 +645,9 @@ def mode_other_program(binary, workdir):
         run(["xdotool", "windowactivate", "--sync", other_win], desk.env)
         run(["xdotool", "windowactivate", "--sync", app.win], desk.env)
         app.wait_active()
-        time.sleep(1)  # time enough for a wrong re-centring to show
+        # The program handles its events in order: once the hover frame follows the pointer, it has
+        # handled the activation, and any re-centring it made of it has been asked for.
+        Lesson(app, None).settle_on(1)
         now = app.geometry()
         if (now["x"], now["y"]) != (placed["x"], placed["y"]):
             raise Failure(f"coming back from another program moved the window from ({placed['x']},{placed['y']}) "

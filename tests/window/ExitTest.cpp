@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -20,25 +21,27 @@ QWidget* LessonWindow() {
   return nullptr;
 }
 
-// Runs the program's own loop, does `act` once the window is up, and says whether the loop ended.
+// Runs the program's own loop, does `act` once the window is up, and says whether that ended the
+// loop: if the loop runs out of things to do and is about to wait for more, the program went on.
 bool RunEndsAfter(const std::function<void(QWidget& window)>& act) {
   Application->CreateForm(Form1);
-  bool timedOut = false;
+  bool wentOn = false;
+  const auto goesOn = [&] {
+    wentOn = true;
+    QApplication::exit(1);
+  };
   QTimer::singleShot(0, [&] {
     QWidget* window = LessonWindow();
-    if (window == nullptr || !QTest::qWaitForWindowActive(window)) return;
+    if (window == nullptr || !QTest::qWaitForWindowActive(window)) return goesOn();
     act(*window);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                     goesOn);
   });
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    timedOut = true;
-    QApplication::exit(1);
-  });
-  guard.start(10000);
   Application->Run();
+  QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                      nullptr);
   Application->DestroyForms();
-  return !timedOut;
+  return !wentOn;
 }
 
 struct ExitWay {
