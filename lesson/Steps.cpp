@@ -66,7 +66,7 @@ bool CheckStep(int key, const TComponent& owner) {
 void AdvanceStep(int key, const LessonControls& controls) {
   const Step* step = FindStep(key);
   if (step == nullptr) return;
-  controls.killCells();
+  KillCells(controls.board);
   controls.next.Tag = step->nextKey;
   controls.next.Visible = false;
   const Step* following = FindStep(step->nextKey);

@@ -33,16 +33,13 @@ inline constexpr std::string_view kClosingHint = "恭喜你完成了，現在剩
 // Whether every panel of `owner` is marked as the step asks. Changes nothing.
 bool CheckStep(int key, const TComponent& owner);
 
-using TProcedure = TMethod<>;
-
 // The controls the lesson moves on: the cells' owner, Next (its Tag is the step key), the title
-// and the hint; and the window's own operation that removes the marked cells.
+// and the hint.
 struct LessonControls {
   TComponent& board;
   TButton& next;
   TLabel& title;
   TLabel& hint;
-  TProcedure killCells;
 };
 
 // After `key` passed: remove the marked cells, move the key, title and hint on, hide Next; after

@@ -35,13 +35,7 @@ struct LessonForm : TForm {
   void Clicked(TObject* sender) { lesson::Toggle(*static_cast<TControl*>(sender)); }
   void Hovered(TObject*, TShiftState, int, int) { ++hovers; }
 
-  lesson::LessonControls Controls() {
-    return {*this, *next, *title, *hint, lesson::TProcedure(this, &LessonForm::KillCells)};
-  }
-  void KillCells() {
-    ++killCellsCalls;
-    lesson::KillCells(*this);
-  }
+  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
 
   TPanel* Cell(int n) const { return FindCell(*this, n); }
   std::set<int> Numbers() const { return CellNumbers(*this); }
@@ -55,7 +49,6 @@ struct LessonForm : TForm {
   TLabel* title;
   TLabel* hint;
   int hovers = 0;
-  int killCellsCalls = 0;
 };
 
 }  // namespace numira::testing

@@ -126,21 +126,21 @@ TEST_F(Composer, SolidShapeFillsInsideItsPenRing) {
   EXPECT_EQ(ops[1], "fill 12,12 38x38 #255.255.255 in 10,10 42x42");
 }
 
-// A label paints a background of its own only when neither Transparent nor PaintsNoBackground.
+// A label paints a background of its own only when it fills its background and is not Transparent.
 TEST_F(Composer, LabelBackgroundOnlyWhenAskedFor) {
   struct Case {
-    bool transparent, paintsNoBackground, filled;
+    bool transparent, fillsBackground, filled;
   };
   const Case cases[] = {
-      {false, true, false}, {true, false, false}, {true, true, false}, {false, false, true}};
+      {false, false, false}, {true, true, false}, {true, false, false}, {false, true, true}};
   label->Color = clWhite;
   for (const Case& c : cases) {
     label->Transparent = c.transparent;
-    label->PaintsNoBackground = c.paintsNoBackground;
+    label->FillsBackground = c.fillsBackground;
     const std::vector<std::string> ops = Describe(ComposeSurface(form, {60, 10, 50, 20}));
     const bool filled = ops.size() == 3 && ops[1] == "fill 60,10 50x20 #255.255.255 in 60,10 50x20";
-    EXPECT_EQ(filled, c.filled) << "Transparent " << c.transparent << ", PaintsNoBackground "
-                                << c.paintsNoBackground;
+    EXPECT_EQ(filled, c.filled) << "Transparent " << c.transparent << ", FillsBackground "
+                                << c.fillsBackground;
   }
 }
 

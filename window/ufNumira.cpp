@@ -18,7 +18,6 @@ void UseKai(TFont& font, int height) {
   font.Name = kKaiFace;
   font.Height = height;
   font.Color = clNavy;
-  font.Charset = ANSI_CHARSET;
 }
 
 TShape* BorderLine(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
@@ -43,8 +42,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   BorderStyle = bsSingle;
   BorderIcons = biSystemMenu;
   Position = poMainFormCenter;
-  HorzScrollBar.Visible = false;
-  VertScrollBar.Visible = false;
   Caption = "Vantiso──Numira";
   Color = kWindowGreen;
   Font.Name = "MS Sans Serif";
@@ -156,9 +153,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   btnExit->Parent = this;
 }
 
-lesson::LessonControls TForm1::Lesson() {
-  return {*this, *btnNext, *Steps, *StepHints, lesson::TProcedure(this, &TForm1::KillCells)};
-}
+lesson::LessonControls TForm1::Lesson() { return {*this, *btnNext, *Steps, *StepHints}; }
 
 void TForm1::ppMouseMove(TObject* Sender, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
   const auto* cell = static_cast<TControl*>(Sender);

@@ -7,7 +7,6 @@ void TFont::Assign(const TFont& other) {
   Height = other.Height.Value();
   Color = other.Color.Value();
   Style = other.Style.Value();
-  Charset = other.Charset.Value();
 }
 
 }  // namespace numira

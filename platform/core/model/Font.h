@@ -18,9 +18,6 @@ struct TFontStyles {
   friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 };
 
-inline constexpr int ANSI_CHARSET = 0;
-inline constexpr int DEFAULT_CHARSET = 1;
-
 // Geometry is designed at 96 pixels per inch; points convert at that density, not the screen's.
 inline constexpr int kDesignPixelsPerInch = 96;
 
@@ -49,7 +46,6 @@ class TFont {
         Height(host, Change::TextSize, -11),
         Color(host, Change::Look, clWindowText),
         Style(host, Change::TextSize),
-        Charset(host, Change::TextSize, DEFAULT_CHARSET),
         Size(*this) {}
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;
@@ -61,7 +57,6 @@ class TFont {
   Property<int> Height;
   Property<TColor> Color;
   Property<TFontStyles> Style;
-  Property<int> Charset;
 
   // Points, kept as Height: 16 points are 21 pixels.
   class SizeInPoints {

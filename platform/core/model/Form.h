@@ -12,12 +12,8 @@ class ControlObserver;
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 
-enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = unsigned;
-
-struct TScrollBarSetting {
-  bool Visible = true;
-};
 
 // A top-level window. Left, Top, Width and Height are its outer frame; the client size is what
 // the design gives.
@@ -31,8 +27,6 @@ class TForm : public TWinControl {
   Property<TFormBorderStyle> BorderStyle;
   Property<TBorderIcons> BorderIcons;
   Property<TPosition> Position;
-  TScrollBarSetting HorzScrollBar;
-  TScrollBarSetting VertScrollBar;
 
   TNotifyEvent OnActivate;
 

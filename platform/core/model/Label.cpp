@@ -11,7 +11,7 @@ TLabel::TLabel(TComponent* owner)
       WordWrap(*this, Change::TextSize, false),
       AutoSize(*this, Change::TextSize, true),
       Transparent(*this, Change::Look, false),
-      PaintsNoBackground(*this, Change::Look, true) {
+      FillsBackground(*this, Change::Look, false) {
   Width.Store(65);
   Height.Store(17);
 }

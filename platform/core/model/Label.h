@@ -18,9 +18,10 @@ class TLabel : public TGraphicControl {
   Property<bool> WordWrap;
   Property<bool> AutoSize;
   Property<bool> Transparent;
-  // On by default: whatever the parent shows (a parent-background panel's copy of the window)
-  // stays visible behind the text. Off, and not Transparent, the label fills itself with Color.
-  Property<bool> PaintsNoBackground;
+  // Off by default, as in the themed look: whatever the parent shows (a parent-background panel's
+  // copy of the window) stays visible behind the text even when not Transparent. On, and not
+  // Transparent, the label fills itself with Color.
+  Property<bool> FillsBackground;
 
   // The measurer now measures otherwise (the window moved to another density): an auto-sized
   // label takes its text's new size.

@@ -11,23 +11,18 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner)
-      : TWinControl(owner),
-        BevelOuter(*this, Change::Look, bvRaised),
-        BevelInner(*this, Change::Look, bvNone),
-        BevelWidth(*this, Change::Look, 1) {
+      : TWinControl(owner), BevelOuter(*this, Change::Look, bvRaised), BevelWidth(*this, Change::Look, 1) {
     ParentBackground.Store(true);
     Width.Store(185);
     Height.Store(41);
   }
 
   Property<TBevelCut> BevelOuter;
-  Property<TBevelCut> BevelInner;
   Property<int> BevelWidth;
 
   // Aligned children keep clear of the bevel.
   TBounds ClientRect() const override {
-    const int inset =
-        (BevelOuter != bvNone ? BevelWidth.Value() : 0) + (BevelInner != bvNone ? BevelWidth.Value() : 0);
+    const int inset = BevelOuter != bvNone ? BevelWidth.Value() : 0;
     return {inset, inset, Width - 2 * inset, Height - 2 * inset};
   }
 };

@@ -4,7 +4,6 @@
 
 namespace numira {
 
-enum TShapeType { stRectangle };
 enum TBrushStyle { bsSolid, bsClear };
 
 class TPen {
@@ -26,12 +25,10 @@ class TBrush {
 // outer w-pixel ring, and a shape one pixel high is a one-pixel line.
 class TShape : public TGraphicControl {
  public:
-  explicit TShape(TComponent* owner)
-      : TGraphicControl(owner), Shape(*this, Change::Look, stRectangle), Pen(*this), Brush(*this) {
+  explicit TShape(TComponent* owner) : TGraphicControl(owner), Pen(*this), Brush(*this) {
     Width.Store(65);
     Height.Store(65);
   }
-  Property<TShapeType> Shape;
   TPen Pen;
   TBrush Brush;
 };
