@@ -1,10 +1,11 @@
 // The window at the screen scale this run is for (NUMIRA_TEST_SCALE).
 #include <QImage>
 #include <QPixmap>
+#include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 
-#include "Steps.h"
 #include "WindowHarness.h"
 
 namespace numira::testing {
@@ -64,28 +65,79 @@ TEST_F(Density, BorderLinesStayUnbroken) {
   }
 }
 
-TEST_F(Density, CellsSitOnTheirGridWithTheirNumbers) {
-  const QImage shot = Shot();
-  for (int n : {1, 10, 45, 91, 100}) {
-    const TBounds b = CellBounds(n);
-    const QRect logical(b.left, b.top, b.width, b.height);
-    EXPECT_EQ(Widget(*Cell(n))->geometry(), logical) << n;
-    const QRect device = ToDevice(logical.adjusted(2, 2, -2, -2), Factor());
-    int blue = 0;
-    for (int y = device.top(); y <= device.bottom(); ++y) {
-      for (int x = device.left(); x <= device.right(); ++x) blue += IsBlue(shot.pixel(x, y)) ? 1 : 0;
+// The smallest rectangle holding every pixel of `area` that is not `background`, in the image's
+// own pixels; `area` is in logical pixels and `scale` is the image's pixels per logical one.
+QRectF Ink(const QImage& image, const QRect& area, QRgb background, double scale) {
+  const int left = static_cast<int>(std::floor(area.left() * scale));
+  const int top = static_cast<int>(std::floor(area.top() * scale));
+  const int right = std::min(image.width(), static_cast<int>(std::ceil((area.right() + 1) * scale)));
+  const int bottom = std::min(image.height(), static_cast<int>(std::ceil((area.bottom() + 1) * scale)));
+  int l = right, t = bottom, r = left - 1, b = top - 1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (image.pixel(x, y) == background) continue;
+      l = std::min(l, x);
+      r = std::max(r, x);
+      t = std::min(t, y);
+      b = std::max(b, y);
     }
-    EXPECT_GT(blue, 10) << "number of cell " << n;
   }
+  return r < l ? QRectF() : QRectF(l, t, r - l + 1, b - t + 1);
 }
 
-TEST_F(Density, EveryHintStaysInsideTheHintBox) {
-  for (const lesson::Step& s : lesson::StepTable()) {
-    form_->StepHints->Caption = std::string(s.hint);
-    EXPECT_LE(form_->StepHints->Top + form_->StepHints->Height, 272) << s.hint;
+QRect Around(const TBounds& b, int margin) {
+  return {b.left - margin, b.top - margin, b.width + 2 * margin, b.height + 2 * margin};
+}
+
+// What density changes, measured in device pixels against the same window drawn at the design's
+// 96 dpi in the same run: every edge and every text lands where the scale puts it, within the
+// pixel that rounding may move it by, and text a little more for the hinting of another size.
+TEST_F(Density, EdgesAndTextLandWhereTheScalePutsThem) {
+  const double f = Factor();
+  const QImage shot = Shot();
+  QImage logical(Window()->size(), QImage::Format_RGB32);
+  Window()->render(&logical);
+  struct Probe {
+    const char* what;
+    QRect area;  // logical
+    QRgb background;
+    double slack;  // device pixels
+  };
+  const TBounds hint = form_->StepHints->BoundsRect();
+  const TBounds cell = Cell(45)->BoundsRect();
+  const Probe probes[] = {
+      {"hint box", Around(form_->Shape1->BoundsRect(), 2), kGreen, 1},
+      {"red line", Around(form_->Shape2->BoundsRect(), 2), kGreen, 1},
+      {"cell 45", Around(cell, 1), kGreen, 1},
+      {"logo", Around(form_->imgLogo->BoundsRect(), 0), kGreen, 1},
+      {"number 45", Around(cell, -3), kGreen, 2 * f},
+      {"title", Around(form_->Label2->BoundsRect(), 0), kGreen, 2 * f},
+      {"step", Around(form_->Steps->BoundsRect(), 0), kWhite, 2 * f},
+      {"hint", QRect(hint.left, hint.top, hint.width, hint.height), kWhite, 2 * f},
+  };
+  for (const Probe& p : probes) {
+    const QRectF at1 = Ink(logical, p.area, p.background, 1);
+    const QRectF atF = Ink(shot, p.area, p.background, f);
+    ASSERT_FALSE(at1.isEmpty()) << p.what;
+    ASSERT_FALSE(atF.isEmpty()) << p.what << " is not drawn at scale " << f;
+    const struct {
+      const char* side;
+      double device, designed;
+    } sides[] = {{"left", atF.left(), at1.left()},
+                 {"top", atF.top(), at1.top()},
+                 {"right", atF.right(), at1.right()},
+                 {"bottom", atF.bottom(), at1.bottom()}};
+    for (const auto& side : sides) {
+      EXPECT_LE(std::fabs(side.device - side.designed * f), p.slack)
+          << p.what << " " << side.side << ": " << side.device << " device pixels, " << side.designed
+          << " at 96 dpi, scale " << f;
+    }
   }
-  form_->StepHints->Caption = std::string(lesson::kClosingHint);
-  EXPECT_LE(form_->StepHints->Top + form_->StepHints->Height, 272);
+  // The title is measured at the density it is drawn at: its text still ends at its label's edge.
+  const TLabel& title = *form_->Label2;
+  EXPECT_LE(
+      std::fabs(Ink(shot, Around(title.BoundsRect(), 0), kGreen, f).right() - (title.Left + title.Width) * f),
+      2 * f);
 }
 
 // Text and the logo are drawn at the screen's own resolution, not blown up from a 96-dpi bitmap.

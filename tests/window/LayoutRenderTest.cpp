@@ -69,13 +69,20 @@ TEST_F(Layout, HintBoxHasABlackOutlineAndWhiteFill) {
   }
 }
 
-TEST_F(Layout, TitleLabelEndsAtSixHundredTwentyTwo) {
+// The title's drawn text, not only its label, ends at x = 622: the text is clipped to the label,
+// so what counts is where its ink stops, however the label was measured.
+TEST_F(Layout, TitleTextEndsAtSixHundredTwentyTwo) {
   const QImage shot = Grab();
   const TLabel& title = *form_->Label2;
   EXPECT_EQ(title.Left + title.Width, 622);
-  const QRect row(560, title.Top, 80, title.Height);
-  EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, row.top(), 15, row.height()), kGreen));
-  EXPECT_TRUE(AnyPixelOtherThan(shot, QRect(605, row.top(), 17, row.height()), kGreen));
+  // Right to left over the title's rows, short of the blue border line: the last inked column.
+  int inkRight = -1;
+  for (int x = 638; x >= 560 && inkRight < 0; --x) {
+    if (AnyPixelOtherThan(shot, QRect(x, title.Top, 1, title.Height), kGreen)) inkRight = x;
+  }
+  // A glyph keeps a pixel of its own space on the right at most.
+  EXPECT_GE(inkRight, 620) << "the text stops short of the label's right edge";
+  EXPECT_LE(inkRight, 621) << "the text runs past the label's right edge";
 }
 
 // White in the logo is see-through, so its corner shows the window's green.
