@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "PageTexts.h"
 #include "WebFaces.h"
 
@@ -50,7 +50,7 @@ WebApplicationBackend::WebApplicationBackend() {
 }
 
 WebApplicationBackend::~WebApplicationBackend() {
-  presenter_.reset();
+  port_.reset();
   Application->DestroyForms();
   Application->SetBackend(nullptr);
   InstallTextMeasurer(nullptr);
@@ -91,8 +91,8 @@ void WebApplicationBackend::Initialize() {
 }
 
 void WebApplicationBackend::Run(TForm& mainForm) {
-  presenter_ = std::make_unique<FormPresenter>(mainForm, Host(), *text_);
-  presenter_->Show();
+  port_ = std::make_unique<FormPort>(mainForm, Host(), *text_);
+  port_->Show();
   Host()["dataset"].set("state", "running");
   val::global("performance").call<void>("mark", val("numira-first-frame"));
 }
@@ -116,19 +116,19 @@ void WebApplicationBackend::ShowLine(val content) {
 }
 
 void WebApplicationBackend::HandleEvent(val event) {
-  if (presenter_) presenter_->HandleEvent(std::move(event));
+  if (port_) port_->HandleEvent(std::move(event));
 }
 
 void WebApplicationBackend::Flush() {
-  if (presenter_) presenter_->Flush();
+  if (port_) port_->Flush();
 }
 
 void WebApplicationBackend::Rescale() {
-  if (presenter_) presenter_->Rescale();
+  if (port_) port_->Rescale();
 }
 
 void WebApplicationBackend::EndProgram() {
-  presenter_.reset();
+  port_.reset();
   Application->DestroyForms();
   val line = Document().call<val>("createElement", val("p"));
   line.set("className", "numira-line");

@@ -13,7 +13,7 @@
 
 namespace numira::web {
 
-class FormPresenter;
+class FormPort;
 
 // Runs the application in a web page. The page's own event loop is the message loop: Run shows
 // the main form and returns; Exit stops the program, destroys the forms
@@ -51,7 +51,7 @@ class WebApplicationBackend final : public ApplicationBackend, public DesktopSou
 
   std::unique_ptr<CanvasText> text_;
   std::function<void()> start_;
-  std::unique_ptr<FormPresenter> presenter_;
+  std::unique_ptr<FormPort> port_;
 };
 
 }  // namespace numira::web

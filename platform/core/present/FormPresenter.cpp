@@ -282,6 +282,16 @@ void FormPresenter::ButtonClicked(TWinControl& button) {
   if (HasPeer(button)) button.Click();
 }
 
+void FormPresenter::FocusNext(bool backwards) {
+  if (TWinControl* next = NextFocus(form_, port_.FocusedControl(), backwards)) port_.SetFocus(next);
+}
+
+void FormPresenter::DensityChanged() {
+  for (const TControl* control : peers_) {
+    if (!IsButton(*control)) MarkSurfaceChanged(*static_cast<TWinControl*>(const_cast<TControl*>(control)));
+  }
+}
+
 bool FormPresenter::KeyDown(TWinControl& control, unsigned short key, bool repeat) {
   auto* button = dynamic_cast<TButton*>(&control);
   return button != nullptr && HasPeer(control) && button->KeyDown(key, repeat);

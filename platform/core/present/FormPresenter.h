@@ -56,6 +56,10 @@ class FormPresenter final : public ControlObserver {
   void ButtonClicked(TWinControl& button);
   // A key on the focused control; true when the control gave it a meaning.
   bool KeyDown(TWinControl& control, unsigned short key, bool repeat);
+  // Tab or Shift+Tab: round the form's stops, never out of the form.
+  void FocusNext(bool backwards);
+  // The screen's density changed: every surface paints afresh.
+  void DensityChanged();
 
   void ControlChanged(TControl& control, Change what) override;
   void ControlInserted(TControl& control) override;

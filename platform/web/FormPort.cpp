@@ -1,0 +1,273 @@
+#include "FormPort.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "Button.h"
+#include "CanvasText.h"
+#include "SurfaceRect.h"
+#include "WebFaces.h"
+
+namespace numira::web {
+
+using emscripten::val;
+
+namespace {
+
+val Document() { return val::global("document"); }
+
+val Create(const char* tag) { return Document().call<val>("createElement", val(tag)); }
+
+std::string Px(int v) { return std::to_string(v) + "px"; }
+
+TShiftState ShiftOf(const val& event) {
+  TShiftState s;
+  if (event["shiftKey"].as<bool>()) s.Add(ShiftFlag::Shift);
+  if (event["altKey"].as<bool>()) s.Add(ShiftFlag::Alt);
+  if (event["ctrlKey"].as<bool>()) s.Add(ShiftFlag::Ctrl);
+  const int buttons = event["buttons"].as<int>();
+  if (buttons & 1) s.Add(ShiftFlag::Left);
+  if (buttons & 2) s.Add(ShiftFlag::Right);
+  if (buttons & 4) s.Add(ShiftFlag::Middle);
+  return s;
+}
+
+// The virtual key of a key event that a control gives a meaning to; 0 otherwise.
+unsigned short KeyOf(const val& event) {
+  const std::string key = event["key"].as<std::string>();
+  if (key == "Enter") return vkReturn;
+  return 0;
+}
+
+TMouseButton ButtonOf(const val& event) {
+  const int button = event["button"].as<int>();
+  return button == 0 ? mbLeft : button == 1 ? mbMiddle : mbRight;
+}
+
+// Where the event lands in the element's own pixels.
+std::pair<int, int> PointIn(const val& element, const val& event) {
+  const val box = element.call<val>("getBoundingClientRect");
+  return {static_cast<int>(std::floor(event["clientX"].as<double>() - box["left"].as<double>())),
+          static_cast<int>(std::floor(event["clientY"].as<double>() - box["top"].as<double>()))};
+}
+
+}  // namespace
+
+FormPort::FormPort(TForm& form, val host, const CanvasText& text)
+    : form_(form), host_(std::move(host)), painter_(text), presenter_(form, *this) {
+  density_ = val::global("devicePixelRatio").as<double>();
+  presenter_.Build();
+}
+
+FormPort::~FormPort() {
+  if (!root_.isUndefined()) root_.call<void>("remove");
+}
+
+void FormPort::FormDestroyed() {
+  // Every control has left already; what is left of the page's form goes with it.
+  peers_.clear();
+  byId_.clear();
+  if (!root_.isUndefined()) root_.call<void>("remove");
+  root_ = val::undefined();
+}
+
+FormPort::Peer* FormPort::PeerFor(const TControl* control) {
+  const auto it = peers_.find(control);
+  return it != peers_.end() ? &it->second : nullptr;
+}
+
+TWinControl* FormPort::ControlOf(const val& element) const {
+  if (element.isNull() || element.isUndefined()) return nullptr;
+  const val id = element["dataset"]["peer"];
+  if (id.isUndefined()) return nullptr;
+  const auto it = byId_.find(std::stoi(id.as<std::string>()));
+  return it != byId_.end() ? it->second : nullptr;
+}
+
+void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
+  Peer& peer = peers_[&control];
+  peer.id = nextId_++;
+  byId_[peer.id] = &control;
+  if (parent == nullptr) {
+    root_ = Create("div");
+    root_.set("className", "numira-form");
+    // The form itself can hold the focus, so that hiding a focused button leaves it here.
+    root_.set("tabIndex", -1);
+    peer.element = root_;
+    peer.canvas = Create("canvas");
+    root_.call<void>("appendChild", peer.canvas);
+    for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "keydown"}) {
+      root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
+    }
+    announcer_ = Create("div");
+    announcer_.set("className", "numira-announcer");
+    announcer_.call<void>("setAttribute", val("role"), val("status"));
+    root_.call<void>("appendChild", announcer_);
+    return;
+  }
+  if (dynamic_cast<TButton*>(&control) != nullptr) {
+    peer.element = Create("button");
+    peer.element.set("type", "button");
+  } else {
+    peer.element = Create("div");
+    peer.canvas = Create("canvas");
+    peer.element.call<void>("appendChild", peer.canvas);
+  }
+  peer.element["dataset"].set("peer", peer.id);
+  peer.element.set("className", "numira-" + std::string(peer.canvas.isUndefined() ? "button" : "surface"));
+  PeerFor(parent)->element.call<void>("appendChild", peer.element);
+}
+
+void FormPort::DestroyPeer(TWinControl& control) {
+  Peer* peer = PeerFor(&control);
+  if (peer == nullptr) return;
+  peer->element.call<void>("remove");
+  byId_.erase(peer->id);
+  peers_.erase(&control);
+}
+
+void FormPort::PlacePeer(TWinControl& control) {
+  Peer& peer = *PeerFor(&control);
+  val style = peer.element["style"];
+  const TBounds r = &control == &form_ ? SurfaceRect(control) : control.BoundsRect();
+  if (&control != &form_) {
+    style.set("left", Px(r.left));
+    style.set("top", Px(r.top));
+  }
+  style.set("width", Px(r.width));
+  style.set("height", Px(r.height));
+  if (!peer.canvas.isUndefined()) SizeCanvas(control, peer);
+}
+
+void FormPort::SizeCanvas(const TWinControl& control, Peer& peer) {
+  const TBounds r = SurfaceRect(control);
+  peer.canvas.set("width", static_cast<int>(std::lround(r.width * density_)));
+  peer.canvas.set("height", static_cast<int>(std::lround(r.height * density_)));
+  val style = peer.canvas["style"];
+  style.set("width", Px(r.width));
+  style.set("height", Px(r.height));
+}
+
+void FormPort::ShowPeer(TWinControl& control, bool visible) {
+  PeerFor(&control)->element["style"].set("display", visible ? "" : "none");
+}
+
+void FormPort::RaisePeer(TWinControl& control) {
+  const val element = PeerFor(&control)->element;
+  element["parentNode"].call<void>("appendChild", element);
+}
+
+void FormPort::SyncText(TWinControl& control) {
+  if (&control == &form_) {
+    Document().set("title", form_.Caption.Value());
+    return;
+  }
+  Peer& peer = *PeerFor(&control);
+  if (!peer.canvas.isUndefined()) return;
+  peer.element.set("textContent", control.Caption.Value());
+  val style = peer.element["style"];
+  style.set("font", CssFont(control.Font.InPixels()));
+  style.set("color", CssColor(ToRgb(control.Font.Color)));
+}
+
+void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
+  for (auto& [control, peer] : peers_) {
+    if (control != &form_ && peer.canvas.isUndefined()) peer.element.set("tabIndex", -1);
+  }
+  // Reachable from outside the form; inside it, Tab is the form's own.
+  for (TWinControl* stop : stops) {
+    if (Peer* peer = PeerFor(stop)) peer->element.set("tabIndex", 0);
+  }
+}
+
+void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
+  Peer* peer = PeerFor(&surface);
+  if (peer == nullptr || peer->canvas.isUndefined()) return;
+  val context = peer->canvas.call<val>("getContext", val("2d"));
+  context.call<void>("setTransform", density_, 0, 0, density_, 0, 0);
+  painter_.Paint(context, surface, area);
+}
+
+void FormPort::RequestFlush() {
+  // Before the browser next paints the page.
+  val::global("queueMicrotask")(val::module_property("numiraFlush"));
+}
+
+void FormPort::SetFocus(TWinControl* control) {
+  Peer* peer = control != nullptr ? PeerFor(control) : PeerFor(&form_);
+  if (peer != nullptr) peer->element.call<void>("focus");
+}
+
+TWinControl* FormPort::FocusedControl() const {
+  const val active = Document()["activeElement"];
+  if (active.isNull() || active.isUndefined()) return nullptr;
+  return ControlOf(active.call<val>("closest", val("[data-peer]")));
+}
+
+bool FormPort::ShowWindow() {
+  host_.call<void>("appendChild", root_);
+  // No frame to wait for; switching tabs or windows is leaving for another program.
+  return true;
+}
+
+void FormPort::CloseWindow() {
+  root_["style"].set("display", "none");
+  presenter_.WindowClosed();
+}
+
+void FormPort::Announce(const std::string& text) { announcer_.set("textContent", text); }
+
+void FormPort::Rescale() {
+  const double density = val::global("devicePixelRatio").as<double>();
+  if (density == density_) return;
+  density_ = density;
+  for (auto& [control, peer] : peers_) {
+    if (!peer.canvas.isUndefined()) SizeCanvas(*static_cast<const TWinControl*>(control), peer);
+  }
+  presenter_.DensityChanged();
+  presenter_.Flush();
+}
+
+void FormPort::HandleEvent(val event) {
+  const std::string type = event["type"].as<std::string>();
+  if (type == "mouseup") {
+    // The surface pressed on hears the release wherever it happens, as a desktop's mouse grab does.
+    Peer* holder = PeerFor(presenter_.MouseHolder());
+    if (holder == nullptr) return;
+    const auto [x, y] = PointIn(holder->element, event);
+    presenter_.MouseRelease(ButtonOf(event), x, y);
+    return;
+  }
+  const val element = event["target"].call<val>("closest", val("[data-peer], .numira-form"));
+  if (element.isNull()) return;
+  TWinControl* control = element["dataset"]["peer"].isUndefined() ? &form_ : ControlOf(element);
+  if (control == nullptr) return;
+  if (type == "keydown") {
+    if (event["key"].as<std::string>() == "Tab") {
+      event.call<void>("preventDefault");
+      presenter_.FocusNext(event["shiftKey"].as<bool>());
+      return;
+    }
+    // Enter follows the button's own rule (a held key clicks once), not the browser's.
+    if (presenter_.KeyDown(*control, KeyOf(event), event["repeat"].as<bool>()))
+      event.call<void>("preventDefault");
+    return;
+  }
+  if (PeerFor(control)->canvas.isUndefined()) {
+    // Buttons: the browser already decided what a click is, by mouse or Space.
+    if (type == "click") presenter_.ButtonClicked(*control);
+    return;
+  }
+  const auto [x, y] = PointIn(element, event);
+  if (type == "mousemove") {
+    presenter_.MouseMove(*control, ShiftOf(event), x, y);
+  } else if (type == "mousedown") {
+    // A surface never takes the focus, as on the desktops: a press leaves it where it was.
+    event.call<void>("preventDefault");
+    // The browser counts quick presses in a row; the core says which are double clicks.
+    presenter_.MousePress(*control, ButtonOf(event), x, y, event["detail"].as<int>());
+  }
+}
+
+}  // namespace numira::web
