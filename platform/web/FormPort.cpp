@@ -104,6 +104,9 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     announcer_.set("className", "numira-announcer");
     announcer_.call<void>("setAttribute", val("role"), val("status"));
     root_.call<void>("appendChild", announcer_);
+    // In the page from the start, so the first tab stop can take the focus before the show; the
+    // page paints nothing before the handler that builds it has returned.
+    host_.call<void>("appendChild", root_);
     return;
   }
   if (dynamic_cast<TButton*>(&control) != nullptr) {
@@ -205,11 +208,8 @@ TWinControl* FormPort::FocusedControl() const {
   return ControlOf(active.call<val>("closest", val("[data-peer]")));
 }
 
-bool FormPort::ShowWindow() {
-  host_.call<void>("appendChild", root_);
-  // No frame to wait for; switching tabs or windows is leaving for another program.
-  return true;
-}
+// No frame to wait for; switching tabs or windows is leaving for another program.
+bool FormPort::ShowWindow() { return true; }
 
 void FormPort::CloseWindow() {
   root_["style"].set("display", "none");
