@@ -23,9 +23,8 @@ struct BenchForm : TForm {
     lesson::BuildBoard(*this, {});
   }
   lesson::LessonControls Controls() {
-    return {*this, *next, *title, *hint, lesson::TProcedure(this, &BenchForm::KillCells)};
+    return {*this, *next, *title, *hint};
   }
-  void KillCells() { lesson::KillCells(*this); }
   TButton* next;
   TLabel* title;
   TLabel* hint;
