@@ -3,7 +3,7 @@
 #include "Dpi.h"
 #include "Failure.h"
 #include "FontFaces.h"
-#include "FormWindow.h"
+#include "FormPort.h"
 
 namespace numira::win32 {
 namespace {
@@ -13,7 +13,6 @@ constexpr const wchar_t* kNoChineseFace =
     L"font).";
 constexpr const wchar_t* kNoWindowClass =
     L"Numira cannot start: Windows would not register its window classes.";
-constexpr const wchar_t* kNoWindow = L"Numira cannot start: Windows would not create its window.";
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void Win32ApplicationBackend::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
-  if (!FormWindow::RegisterClasses(instance_)) Fail(kNoWindowClass);
+  if (!FormPort::RegisterClasses(instance_)) Fail(kNoWindowClass);
   // The window first shows on the primary monitor: text is measured at its density.
   measurer_.DrawAt(static_cast<UINT>(DesktopMonitors().MonitorAt({0, 0}).dpi));
   InstallTextMeasurer(&measurer_);
@@ -35,8 +34,7 @@ void Win32ApplicationBackend::Initialize() {
 }
 
 void Win32ApplicationBackend::Run(TForm& mainForm) {
-  FormWindow window(mainForm, measurer_);
-  if (window.Handle() == nullptr) Fail(kNoWindow);
+  FormPort window(mainForm, measurer_);
   shown_ = &window;
   window.Show();
   MSG message;

@@ -7,7 +7,7 @@
 
 namespace numira::win32 {
 
-class FormWindow;
+class FormPort;
 
 // Runs the application on Windows: the message loop, the screen, fonts and text measuring.
 class Win32ApplicationBackend final : public ApplicationBackend, public DesktopSource {
@@ -30,7 +30,7 @@ class Win32ApplicationBackend final : public ApplicationBackend, public DesktopS
  private:
   HINSTANCE instance_;
   GdiTextMeasurer measurer_{USER_DEFAULT_SCREEN_DPI};
-  const FormWindow* shown_ = nullptr;
+  const FormPort* shown_ = nullptr;
 };
 
 // Installs a backend for the global Application for the life of wWinMain.

@@ -1,0 +1,493 @@
+#include "FormPort.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "Button.h"
+#include "ButtonPainter.h"
+#include "Failure.h"
+#include "FontCache.h"
+#include "Label.h"
+#include "SurfacePainter.h"
+#include "Utf16.h"
+
+namespace numira::win32 {
+namespace {
+
+constexpr const wchar_t* kFormClass = L"NumiraForm";
+constexpr const wchar_t* kSurfaceClass = L"NumiraSurface";
+// Posted to the form so that the presenter flushes once the running handler has returned.
+constexpr UINT kFlush = WM_APP + 1;
+constexpr const wchar_t* kNoWindow = L"Numira cannot start: Windows would not create its window.";
+constexpr const wchar_t* kNoChildWindow = L"Numira cannot go on: Windows would not create a window.";
+
+DWORD FormStyle(const TForm& form) {
+  DWORD style = WS_CLIPCHILDREN;
+  if (form.BorderStyle == bsNone) return style | WS_POPUP;
+  style |= WS_OVERLAPPED | WS_CAPTION;
+  if (form.BorderStyle == bsSizeable) style |= WS_THICKFRAME;
+  const TBorderIcons icons = form.BorderIcons;
+  if (icons & biSystemMenu) style |= WS_SYSMENU;
+  if (icons & biMinimize) style |= WS_MINIMIZEBOX;
+  if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+TShiftState ShiftOf(WPARAM keys) {
+  TShiftState s;
+  if (keys & MK_SHIFT) s.Add(ShiftFlag::Shift);
+  if (GetKeyState(VK_MENU) < 0) s.Add(ShiftFlag::Alt);
+  if (keys & MK_CONTROL) s.Add(ShiftFlag::Ctrl);
+  if (keys & MK_LBUTTON) s.Add(ShiftFlag::Left);
+  if (keys & MK_RBUTTON) s.Add(ShiftFlag::Right);
+  if (keys & MK_MBUTTON) s.Add(ShiftFlag::Middle);
+  return s;
+}
+
+TMouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      return mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      return mbRight;
+    default:
+      return mbMiddle;
+  }
+}
+
+bool SameProcess(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
+}  // namespace
+
+bool FormPort::RegisterClasses(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  // A double click's second press arrives as its own message, which is no click.
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.lpszClassName = kSurfaceClass;
+  if (RegisterClassExW(&windowClass) == 0) return false;
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.lpszClassName = kFormClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+FormPort::FormPort(TForm& form, GdiTextMeasurer& measurer)
+    : form_(form), measurer_(measurer), presenter_(form, *this) {
+  presenter_.Build();
+}
+
+FormPort::~FormPort() {
+  // Nothing the window hears from here on reaches the presenter.
+  windows_.clear();
+  controls_.clear();
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+void FormPort::FormDestroyed() {
+  // Every control has left already; with the maps empty no message reaches the model again.
+  windows_.clear();
+  controls_.clear();
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+TWinControl* FormPort::ControlOf(HWND hwnd) const {
+  const auto it = controls_.find(hwnd);
+  return it != controls_.end() ? it->second : nullptr;
+}
+
+HWND FormPort::WindowOf(const TControl& control) const {
+  const auto it = windows_.find(&control);
+  return it != windows_.end() ? it->second : nullptr;
+}
+
+void FormPort::CreateFormWindow() {
+  const std::wstring caption = ToUtf16(form_.Caption);
+  form_hwnd_ = CreateWindowExW(0, kFormClass, caption.c_str(), FormStyle(form_), CW_USEDEFAULT, CW_USEDEFAULT,
+                               0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (form_hwnd_ == nullptr) Fail(kNoWindow);
+  density_ = Density(WindowDpi(form_hwnd_));
+  MeasureTextAt(density_.Dpi());
+}
+
+void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
+  if (parent == nullptr) {
+    CreateFormWindow();
+    windows_[&control] = form_hwnd_;
+    controls_[form_hwnd_] = &control;
+    return;
+  }
+  // Shown and placed by the presenter next.
+  HWND parentWindow = WindowOf(*parent);
+  HWND peer = nullptr;
+  if (dynamic_cast<TButton*>(&control) != nullptr) {
+    peer = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, 0, 0, 0,
+                           parentWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+  } else {
+    peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                           parentWindow, nullptr, GetModuleHandleW(nullptr), this);
+  }
+  if (peer == nullptr) Fail(kNoChildWindow);
+  // Windows puts a new child window below its siblings; the model puts it on top.
+  SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  windows_[&control] = peer;
+  controls_[peer] = &control;
+}
+
+void FormPort::DestroyPeer(TWinControl& control) {
+  HWND peer = WindowOf(control);
+  windows_.erase(&control);
+  if (peer == nullptr) return;
+  controls_.erase(peer);
+  if (firstFocus_ == peer) firstFocus_ = nullptr;
+  if (savedFocus_ == peer) savedFocus_ = nullptr;
+  DestroyWindow(peer);
+}
+
+SIZE FormPort::OuterSize(UINT dpi) const {
+  const Density density(dpi);
+  const RECT outer = OuterForClient(
+      {density.ToScreen(form_.ClientWidth), density.ToScreen(form_.ClientHeight)}, FormStyle(form_), 0, dpi);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void FormPort::PlacePeer(TWinControl& control) {
+  HWND peer = WindowOf(control);
+  if (peer == nullptr) return;
+  if (peer == form_hwnd_) {
+    const SIZE outer = OuterSize(density_.Dpi());
+    SetWindowPos(form_hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const RECT r = density_.ToScreen(control.BoundsRect());
+  // What shows its parent through cannot keep its old pixels at a new place.
+  const UINT copy = control.ParentBackground ? SWP_NOCOPYBITS : 0;
+  SetWindowPos(peer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | copy);
+}
+
+void FormPort::ShowPeer(TWinControl& control, bool visible) {
+  HWND peer = WindowOf(control);
+  if (peer != nullptr) ::ShowWindow(peer, visible ? (peer == form_hwnd_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+}
+
+void FormPort::RaisePeer(TWinControl& control) {
+  HWND peer = WindowOf(control);
+  if (peer != nullptr) SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void FormPort::ApplyButtonFont(HWND peer, const TWinControl& control, BOOL redraw) const {
+  const auto& button = static_cast<const TButton&>(control);
+  SendMessageW(peer, WM_SETFONT,
+               reinterpret_cast<WPARAM>(Fonts().Get(button.Font.InPixels(), density_.Dpi())), redraw);
+}
+
+void FormPort::SyncText(TWinControl& control) {
+  HWND peer = WindowOf(control);
+  if (peer == nullptr) return;
+  if (peer == form_hwnd_) {
+    const std::wstring caption = ToUtf16(form_.Caption);
+    SetWindowTextW(form_hwnd_, caption.c_str());
+  } else if (const auto* button = dynamic_cast<const TButton*>(&control)) {
+    const std::wstring caption = ToUtf16(button->Caption);
+    SetWindowTextW(peer, caption.c_str());
+    ApplyButtonFont(peer, control, TRUE);
+  }
+}
+
+// Tab itself goes through the presenter; the styles say the same to the dialog manager.
+void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
+  for (const auto& [control, peer] : windows_) {
+    if (dynamic_cast<const TButton*>(control) == nullptr) continue;
+    const bool stop = std::find(stops.begin(), stops.end(), control) != stops.end();
+    const LONG_PTR style = GetWindowLongPtrW(peer, GWL_STYLE);
+    SetWindowLongPtrW(peer, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+  }
+}
+
+void FormPort::SyncFrame() {
+  if (form_hwnd_ == nullptr) return;
+  const std::wstring caption = ToUtf16(form_.Caption);
+  SetWindowTextW(form_hwnd_, caption.c_str());
+  const LONG_PTR visible = GetWindowLongPtrW(form_hwnd_, GWL_STYLE) & WS_VISIBLE;
+  SetWindowLongPtrW(form_hwnd_, GWL_STYLE, static_cast<LONG_PTR>(FormStyle(form_)) | visible);
+  const SIZE outer = OuterSize(density_.Dpi());
+  SetWindowPos(form_hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
+  HWND peer = WindowOf(surface);
+  if (peer == nullptr) return;
+  const RECT r = density_.ToScreen(area);
+  InvalidateRect(peer, &r, FALSE);
+}
+
+void FormPort::RequestFlush() { PostMessageW(form_hwnd_, kFlush, 0, 0); }
+
+void FormPort::SetFocus(TWinControl* control) {
+  HWND target = control != nullptr ? WindowOf(*control) : form_hwnd_;
+  if (target == nullptr) return;
+  if (!IsWindowVisible(form_hwnd_)) {
+    firstFocus_ = target;
+    return;
+  }
+  ::SetFocus(target);
+}
+
+TWinControl* FormPort::FocusedControl() const {
+  if (!IsWindowVisible(form_hwnd_)) return ControlOf(firstFocus_);
+  return ControlOf(GetFocus());
+}
+
+bool FormPort::ShowWindow() {
+  ::ShowWindow(form_hwnd_, SW_SHOW);
+  // Where activating the window placed no focus, the first one goes where the presenter put it.
+  if (firstFocus_ != nullptr && GetFocus() == nullptr) ::SetFocus(firstFocus_);
+  // Windows knows the frame before the window shows.
+  return true;
+}
+
+void FormPort::CloseWindow() {
+  if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+}
+
+TPoint FormPort::FramePosition() const {
+  RECT outer{};
+  GetWindowRect(form_hwnd_, &outer);
+  return DesktopMonitors().ToModel({outer.left, outer.top});
+}
+
+void FormPort::MoveFrame(TPoint at) {
+  const TPoint screen = DesktopMonitors().ToScreen(at);
+  SetWindowPos(form_hwnd_, nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+FrameExtents FormPort::Frame() const {
+  RECT outer{}, client{};
+  GetWindowRect(form_hwnd_, &outer);
+  GetClientRect(form_hwnd_, &client);
+  MapWindowPoints(form_hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return {density_.ToModel(client.left - outer.left), density_.ToModel(client.top - outer.top),
+          density_.ToModel(outer.right - client.right), density_.ToModel(outer.bottom - client.bottom)};
+}
+
+MonitorMap FormPort::Monitors() const { return DesktopMonitors(); }
+
+void FormPort::MeasureTextAt(UINT dpi) {
+  if (measurer_.Dpi() == dpi) return;
+  measurer_.DrawAt(dpi);
+  TextMetricsChanged(form_);
+}
+
+void FormPort::Rescale(UINT dpi, const RECT& suggested) {
+  density_ = Density(dpi);
+  MeasureTextAt(dpi);
+  // Windows asked for our size at the new density first, so its rectangle is ours to take as it is.
+  SetWindowPos(form_hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& [control, peer] : windows_) {
+    if (peer == form_hwnd_) continue;
+    auto& windowed = *static_cast<TWinControl*>(const_cast<TControl*>(control));
+    PlacePeer(windowed);
+    if (dynamic_cast<const TButton*>(control) != nullptr) ApplyButtonFont(peer, windowed, TRUE);
+  }
+  presenter_.DensityChanged();
+  // The frame is drawn at the new density too.
+  presenter_.WindowExposed();
+  presenter_.WindowMoved(FramePosition());
+}
+
+void FormPort::Paint(HWND hwnd, const TWinControl& control) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const RECT area = ps.rcPaint;
+  const int w = area.right - area.left;
+  const int h = area.bottom - area.top;
+  if (w > 0 && h > 0) {
+    // Drawn off screen and copied in one go, so nothing flickers.
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    const HGDIOBJ previous = SelectObject(buffer, bitmap);
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    PaintSurface(buffer, control, density_, area);
+    BitBlt(dc, area.left, area.top, w, h, buffer, area.left, area.top, SRCCOPY);
+    SelectObject(buffer, previous);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+bool FormPort::Mouse(HWND hwnd, TWinControl& surface, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = density_.ToModel(GET_X_LPARAM(lParam));
+  const int y = density_.ToModel(GET_Y_LPARAM(lParam));
+  switch (message) {
+    case WM_MOUSEMOVE:
+      presenter_.MouseMove(surface, ShiftOf(wParam), x, y);
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+      // Windows counts quick presses in pairs: the second of each comes as its own message.
+      const bool second =
+          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      presenter_.MousePress(surface, ButtonOf(message), x, y, second ? 2 : 1);
+      SetCapture(hwnd);
+      return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      TWinControl* holder = presenter_.MouseHolder();
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (holder == nullptr) return true;
+      // The release belongs to the surface pressed, in its own coordinates.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (HWND held = WindowOf(*holder); held != nullptr && held != hwnd) MapWindowPoints(hwnd, held, &at, 1);
+      // Last: the click's handler may take this window away.
+      presenter_.MouseRelease(ButtonOf(message), density_.ToModel(at.x), density_.ToModel(at.y));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool FormPort::PreTranslate(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != form_hwnd_ && !IsChild(form_hwnd_, message.hwnd)) return false;
+  if (message.wParam == VK_TAB) {
+    presenter_.FocusNext(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  // Bit 30 of a key message says the key was already down: a held key's repeat.
+  const bool repeated = (message.lParam & (1L << 30)) != 0;
+  TWinControl* focused = FocusedControl();
+  return focused != nullptr &&
+         presenter_.KeyDown(*focused, static_cast<unsigned short>(message.wParam), repeated);
+}
+
+void FormPort::Activated(HWND previous) {
+  // The focus goes back where it was, not to the form as Windows would put it.
+  if (savedFocus_ != nullptr && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_)) {
+    ::SetFocus(savedFocus_);
+  } else if (!hadFocus_ && firstFocus_ != nullptr) {
+    ::SetFocus(firstFocus_);
+  } else {
+    ::SetFocus(form_hwnd_);
+  }
+  FocusFrom from = FocusFrom::AnotherProgram;
+  if (previous != nullptr && previous != form_hwnd_ && SameProcess(previous)) {
+    from = FocusFrom::AnotherWindowOfOurs;
+  } else if (!hadFocus_) {
+    from = FocusFrom::Nothing;
+  }
+  hadFocus_ = true;
+  presenter_.FocusArrived(from);
+}
+
+LRESULT CALLBACK FormPort::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<FormPort*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormPort::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) {
+    // A removed control's windows were forgotten before they were destroyed.
+    if (hwnd == form_hwnd_) {
+      windows_.clear();
+      controls_.clear();
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  TWinControl* control = ControlOf(hwnd);
+  if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (Mouse(hwnd, *control, message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hwnd, *control);
+      return 0;
+    case WM_PRINTCLIENT: {
+      // A themed button's rounded corners show the surface behind them.
+      // Only the part the button asks for: its rectangle, clipped in this surface's coordinates.
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      RECT area;
+      if (GetClipBox(dc, &area) <= NULLREGION) GetClientRect(hwnd, &area);
+      PaintSurface(dc, *control, density_, area);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+      if (notice->code != NM_CUSTOMDRAW) break;
+      const auto* button = dynamic_cast<const TButton*>(ControlOf(notice->hwndFrom));
+      if (button == nullptr) break;
+      return DrawButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *button, density_.Dpi());
+    }
+    case WM_COMMAND:
+      if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+        if (TWinControl* button = ControlOf(reinterpret_cast<HWND>(lParam)))
+          presenter_.ButtonClicked(*button);
+      }
+      return 0;
+    default:
+      break;
+  }
+  if (hwnd == form_hwnd_) return HandleForm(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kFlush:
+      presenter_.Flush();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        savedFocus_ = focus == form_hwnd_ || IsChild(form_hwnd_, focus) ? focus : nullptr;
+        return 0;
+      }
+      Activated(reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_MOVE:
+      presenter_.WindowMoved(FramePosition());
+      return 0;
+    case WM_GETDPISCALEDSIZE:
+      // The client area scales with the model, edge by edge; the frame as Windows draws it there.
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
+      return TRUE;
+    case WM_DPICHANGED:
+      Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_DESTROY:
+      // After the close box (Windows destroys the window) or the form's own Close.
+      presenter_.WindowClosed();
+      return 0;
+    default:
+      return DefWindowProcW(form_hwnd_, message, wParam, lParam);
+  }
+}
+
+}  // namespace numira::win32

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Dpi.h"
+#include "Form.h"
+#include "FormPresenter.h"
+#include "GdiTextMeasurer.h"
+#include "PresenterPort.h"
+#include "Win32.h"
+
+namespace numira::win32 {
+
+// The presenter's calls carried out with the Win32 API: the form is a top-level window, a button
+// a Common Controls button, a panel a window that paints itself through GDI.
+class FormPort final : public PresenterPort {
+ public:
+  // Text is measured by `measurer` at the window's density. Where Windows would not create the
+  // window, says so in a message box and ends the process.
+  FormPort(TForm& form, GdiTextMeasurer& measurer);
+  ~FormPort();
+  FormPort(const FormPort&) = delete;
+  FormPort& operator=(const FormPort&) = delete;
+
+  void Show() { presenter_.Show(); }
+  // Handles the keys the form and its buttons give a meaning to; false leaves the message to the
+  // dialog manager.
+  bool PreTranslate(const MSG& message);
+
+  HWND Handle() const { return form_hwnd_; }
+
+  void CreatePeer(TWinControl& control, TWinControl* parent) override;
+  void DestroyPeer(TWinControl& control) override;
+  void PlacePeer(TWinControl& control) override;
+  void ShowPeer(TWinControl& control, bool visible) override;
+  void RaisePeer(TWinControl& control) override;
+  void SyncText(TWinControl& control) override;
+  void SetTabOrder(const std::vector<TWinControl*>& stops) override;
+  void SyncFrame() override;
+  void Invalidate(TWinControl& surface, const TBounds& area) override;
+  void RequestFlush() override;
+  void SetFocus(TWinControl* control) override;
+  TWinControl* FocusedControl() const override;
+  bool ShowWindow() override;
+  void CloseWindow() override;
+  void FormDestroyed() override;
+  TPoint FramePosition() const override;
+  void MoveFrame(TPoint at) override;
+  FrameExtents Frame() const override;
+  MonitorMap Monitors() const override;
+  // No screen reader hears the Windows version yet.
+  void NotifyAccessible(TControl& /*control*/, AccessibleNotice /*notice*/) override {}
+  void Announce(const std::string& /*text*/) override {}
+
+  // False where Windows would not register them.
+  static bool RegisterClasses(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleForm(UINT message, WPARAM wParam, LPARAM lParam);
+
+  TWinControl* ControlOf(HWND hwnd) const;
+  HWND WindowOf(const TControl& control) const;
+
+  void CreateFormWindow();
+  void ApplyButtonFont(HWND peer, const TWinControl& control, BOOL redraw) const;
+  void Rescale(UINT dpi, const RECT& suggested);
+  // The window's outer size at a density.
+  SIZE OuterSize(UINT dpi) const;
+  void MeasureTextAt(UINT dpi);
+
+  void Paint(HWND hwnd, const TWinControl& control);
+  bool Mouse(HWND hwnd, TWinControl& surface, UINT message, WPARAM wParam, LPARAM lParam);
+  void Activated(HWND previous);
+
+  TForm& form_;
+  GdiTextMeasurer& measurer_;
+  HWND form_hwnd_ = nullptr;
+  Density density_;
+  std::unordered_map<const TControl*, HWND> windows_;
+  std::unordered_map<HWND, TWinControl*> controls_;
+  // Windows gives a hidden window no focus: the first focus waits for the show.
+  HWND firstFocus_ = nullptr;
+  bool hadFocus_ = false;
+  HWND savedFocus_ = nullptr;
+  // Last, so that it is built with the port whole and goes first.
+  FormPresenter presenter_;
+};
+
+}  // namespace numira::win32
