@@ -22,9 +22,7 @@ struct BenchForm : TForm {
     hint->Parent = this;
     lesson::BuildBoard(*this, {});
   }
-  lesson::LessonControls Controls() {
-    return {*this, *next, *title, *hint};
-  }
+  lesson::LessonControls Controls() { return {*this, *next, *title, *hint}; }
   TButton* next;
   TLabel* title;
   TLabel* hint;

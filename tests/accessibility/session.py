@@ -14,6 +14,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 TIMEOUT = 40.0
@@ -92,7 +93,9 @@ def start_display():
            if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_ADDRESS")}
     env["DISPLAY"] = ":" + number.decode().strip()
     env["QT_QPA_PLATFORM"] = "xcb"
-    subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # No session manager to ask: openbox would wait on one the caller's session names.
+    log = tempfile.TemporaryFile(mode="w+")
+    openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=log)
     # Without a window manager no window is ever activated, and the lesson builds its board on
     # activation.
     deadline = time.time() + TIMEOUT
@@ -100,8 +103,11 @@ def start_display():
         probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
         if "window id" in probe.stdout:
             return env
+        if openbox.poll() is not None:
+            log.seek(0)
+            raise Failure(f"openbox ended with {openbox.returncode}: {log.read().strip()}")
         time.sleep(0.1)
-    raise Failure("openbox did not take the display")
+    raise Failure("openbox did not take the display within the time allowed")
 
 
 def keep(command, parent):
