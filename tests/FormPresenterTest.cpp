@@ -143,6 +143,20 @@ TEST_F(Presenter, FocusStaysWithTheFormWhenTheFocusedControlGoes) {
   EXPECT_EQ(port.focused, nullptr);
 }
 
+// Back from another window, the focus goes where it was, unless that control has gone meanwhile.
+TEST_F(Presenter, FocusComesBackWhereItWasUnlessThatControlWent) {
+  form.Visible.Store(true);
+  for (const bool hideIt : {false, true}) {
+    button->Visible = true;
+    port.focused = button;
+    presenter.WindowDeactivated();
+    port.focused = nullptr;  // the toolkit's own choice on return
+    if (hideIt) button->Visible = false;
+    presenter.FocusArrived(FocusFrom::AnotherProgram);
+    EXPECT_EQ(port.focused, hideIt ? nullptr : button) << (hideIt ? "hidden meanwhile" : "still there");
+  }
+}
+
 // A label moved field by field repaints its old and new place once, when the handler is done,
 // and through the panel that shows its parent beneath it.
 TEST_F(Presenter, GraphicChangesGatherUntilFlush) {

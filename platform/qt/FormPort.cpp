@@ -137,7 +137,8 @@ void FormPort::SetFocus(TWinControl* control) {
 }
 
 TWinControl* FormPort::FocusedControl() const {
-  QWidget* focused = QApplication::focusWidget();
+  // The window's own focus child: it keeps it while another window has the keyboard.
+  QWidget* focused = window_ != nullptr ? window_->focusWidget() : nullptr;
   if (focused == nullptr) return nullptr;
   for (const auto& [control, peer] : peers_) {
     if (peer == focused) return static_cast<TWinControl*>(const_cast<TControl*>(control));
@@ -201,6 +202,8 @@ void FormPort::OnFocusWindowChanged(QWindow* window) {
       from = FocusFrom::AnotherProgram;
     }
     presenter_.FocusArrived(from);
+  } else if (lastFocusWindow_ != nullptr && lastFocusWindow_ == ours) {
+    presenter_.WindowDeactivated();
   }
   hadFocus_ = hadFocus_ || window != nullptr;
   lastFocusWindow_ = window;

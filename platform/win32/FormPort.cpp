@@ -151,7 +151,6 @@ void FormPort::DestroyPeer(TWinControl& control) {
   if (peer == nullptr) return;
   controls_.erase(peer);
   if (firstFocus_ == peer) firstFocus_ = nullptr;
-  if (savedFocus_ == peer) savedFocus_ = nullptr;
   DestroyWindow(peer);
 }
 
@@ -383,14 +382,9 @@ bool FormPort::PreTranslate(const MSG& message) {
 }
 
 void FormPort::Activated(HWND previous) {
-  // The focus goes back where it was, not to the form as Windows would put it.
-  if (savedFocus_ != nullptr && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_)) {
-    ::SetFocus(savedFocus_);
-  } else if (!hadFocus_ && firstFocus_ != nullptr) {
-    ::SetFocus(firstFocus_);
-  } else {
-    ::SetFocus(form_hwnd_);
-  }
+  // Windows puts the focus on the form when it activates; the first focus, held back until the
+  // window showed, goes where it was asked for. Later the presenter puts it back.
+  if (!hadFocus_ && firstFocus_ != nullptr) ::SetFocus(firstFocus_);
   FocusFrom from = FocusFrom::AnotherProgram;
   if (previous != nullptr && previous != form_hwnd_ && SameProcess(previous)) {
     from = FocusFrom::AnotherWindowOfOurs;
@@ -465,8 +459,7 @@ LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        savedFocus_ = focus == form_hwnd_ || IsChild(form_hwnd_, focus) ? focus : nullptr;
+        presenter_.WindowDeactivated();
         return 0;
       }
       Activated(reinterpret_cast<HWND>(lParam));

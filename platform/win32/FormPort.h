@@ -85,7 +85,6 @@ class FormPort final : public PresenterPort {
   // Windows gives a hidden window no focus: the first focus waits for the show.
   HWND firstFocus_ = nullptr;
   bool hadFocus_ = false;
-  HWND savedFocus_ = nullptr;
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;
 };

@@ -1,5 +1,7 @@
 #include "FormPresenter.h"
 
+#include <utility>
+
 #include "Button.h"
 #include "FirstPlacement.h"
 #include "KeyboardFocus.h"
@@ -70,6 +72,7 @@ void FormPresenter::ForgetPeers(TControl& control) {
   auto& windowed = static_cast<TWinControl&>(control);
   for (int i = windowed.ControlCount() - 1; i >= 0; --i) ForgetPeers(*windowed.Controls(i));
   changedSurfaces_.erase(&windowed);
+  if (savedFocus_ == &windowed) savedFocus_ = nullptr;
   if (const auto mouse = mice_.find(&control); mouse != mice_.end()) {
     retiredMice_.push_back(std::move(mouse->second));
     mice_.erase(mouse);
@@ -215,7 +218,16 @@ void FormPresenter::WindowExposed() {
   if (activation_.FrameKnown()) form_.Activate();
 }
 
+void FormPresenter::WindowDeactivated() {
+  deactivated_ = true;
+  savedFocus_ = port_.FocusedControl();
+}
+
 void FormPresenter::FocusArrived(FocusFrom from) {
+  if (std::exchange(deactivated_, false)) {
+    TWinControl* saved = std::exchange(savedFocus_, nullptr);
+    port_.SetFocus(saved != nullptr && saved->Showing() ? saved : nullptr);
+  }
   if (activation_.FocusArrived(from)) ActivateForm();
 }
 
@@ -250,6 +262,7 @@ void FormPresenter::CloseRequested() { port_.CloseWindow(); }
 void FormPresenter::FormDestroyed() {
   formGone_ = true;
   formMouse_ = FormMouse{};
+  savedFocus_ = nullptr;
   peers_.clear();
   mice_.clear();
   changedSurfaces_.clear();

@@ -38,6 +38,9 @@ class FormPresenter final : public ControlObserver {
 
   // What the port saw happen to the window.
   void WindowExposed();
+  // The keyboard focus left for another window: where it was in the form is kept for its return.
+  void WindowDeactivated();
+  // The focus came back to the window: it goes back where it was, not where the toolkit puts it.
   void FocusArrived(FocusFrom from);
   // The user or the desktop moved the window: the frame's corner from the primary's origin.
   void WindowMoved(TPoint at);
@@ -99,6 +102,8 @@ class FormPresenter final : public ControlObserver {
   AccessibleNotices accessible_;
   ActivationRule activation_;
   bool placedWithFrame_ = false;
+  bool deactivated_ = false;
+  TWinControl* savedFocus_ = nullptr;
   std::unordered_map<const TControl*, std::unique_ptr<SurfaceMouse>> mice_;
   FormMouse formMouse_;
   // The mice of surfaces gone: one may be running the handler that removed its surface.
