@@ -152,7 +152,7 @@ TEST_F(Presenter, FocusComesBackWhereItWasUnlessThatControlWent) {
     presenter.WindowDeactivated();
     port.focused = nullptr;  // the toolkit's own choice on return
     if (hideIt) button->Visible = false;
-    presenter.FocusArrived(FocusFrom::AnotherProgram);
+    presenter.FocusArrived(false);
     EXPECT_EQ(port.focused, hideIt ? nullptr : button) << (hideIt ? "hidden meanwhile" : "still there");
   }
 }

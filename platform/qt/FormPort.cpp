@@ -195,17 +195,10 @@ bool FormPort::eventFilter(QObject* watched, QEvent* event) {
 void FormPort::OnFocusWindowChanged(QWindow* window) {
   QWindow* ours = window_ != nullptr ? window_->windowHandle() : nullptr;
   if (window != nullptr && window == ours) {
-    FocusFrom from = FocusFrom::Nothing;
-    if (lastFocusWindow_ != nullptr && lastFocusWindow_ != ours) {
-      from = FocusFrom::AnotherWindowOfOurs;
-    } else if (hadFocus_) {
-      from = FocusFrom::AnotherProgram;
-    }
-    presenter_.FocusArrived(from);
+    presenter_.FocusArrived(lastFocusWindow_ != nullptr && lastFocusWindow_ != ours);
   } else if (lastFocusWindow_ != nullptr && lastFocusWindow_ == ours) {
     presenter_.WindowDeactivated();
   }
-  hadFocus_ = hadFocus_ || window != nullptr;
   lastFocusWindow_ = window;
 }
 

@@ -71,7 +71,6 @@ class FormPort final : public QObject, public PresenterPort {
 
   std::unique_ptr<FormWidget> window_;
   std::unordered_map<const TControl*, QWidget*> peers_;
-  bool hadFocus_ = false;
   QPointer<QWindow> lastFocusWindow_;
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;

@@ -385,14 +385,8 @@ void FormPort::Activated(HWND previous) {
   // Windows puts the focus on the form when it activates; the first focus, held back until the
   // window showed, goes where it was asked for. Later the presenter puts it back.
   if (!hadFocus_ && firstFocus_ != nullptr) ::SetFocus(firstFocus_);
-  FocusFrom from = FocusFrom::AnotherProgram;
-  if (previous != nullptr && previous != form_hwnd_ && SameProcess(previous)) {
-    from = FocusFrom::AnotherWindowOfOurs;
-  } else if (!hadFocus_) {
-    from = FocusFrom::Nothing;
-  }
   hadFocus_ = true;
-  presenter_.FocusArrived(from);
+  presenter_.FocusArrived(previous != nullptr && previous != form_hwnd_ && SameProcess(previous));
 }
 
 LRESULT CALLBACK FormPort::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -223,7 +223,14 @@ void FormPresenter::WindowDeactivated() {
   savedFocus_ = port_.FocusedControl();
 }
 
-void FormPresenter::FocusArrived(FocusFrom from) {
+void FormPresenter::FocusArrived(bool fromAnotherWindowOfOurs) {
+  FocusFrom from = FocusFrom::AnotherProgram;
+  if (fromAnotherWindowOfOurs) {
+    from = FocusFrom::AnotherWindowOfOurs;
+  } else if (!hadFocus_) {
+    from = FocusFrom::Nothing;
+  }
+  hadFocus_ = true;
   if (std::exchange(deactivated_, false)) {
     TWinControl* saved = std::exchange(savedFocus_, nullptr);
     port_.SetFocus(saved != nullptr && saved->Showing() ? saved : nullptr);

@@ -40,8 +40,9 @@ class FormPresenter final : public ControlObserver {
   void WindowExposed();
   // The keyboard focus left for another window: where it was in the form is kept for its return.
   void WindowDeactivated();
-  // The focus came back to the window: it goes back where it was, not where the toolkit puts it.
-  void FocusArrived(FocusFrom from);
+  // The window got the keyboard focus, from another window of this program or from elsewhere. The
+  // focus goes back where it was, not where the toolkit puts it.
+  void FocusArrived(bool fromAnotherWindowOfOurs);
   // The user or the desktop moved the window: the frame's corner from the primary's origin.
   void WindowMoved(TPoint at);
   // The desktop's close box, or the toolkit's close after CloseWindow.
@@ -102,6 +103,7 @@ class FormPresenter final : public ControlObserver {
   AccessibleNotices accessible_;
   ActivationRule activation_;
   bool placedWithFrame_ = false;
+  bool hadFocus_ = false;
   bool deactivated_ = false;
   TWinControl* savedFocus_ = nullptr;
   std::unordered_map<const TControl*, std::unique_ptr<SurfaceMouse>> mice_;
