@@ -6,6 +6,7 @@
 
 #include "Button.h"
 #include "CanvasText.h"
+#include "PageTexts.h"
 #include "SurfaceRect.h"
 #include "WebFaces.h"
 
@@ -66,9 +67,11 @@ FormPort::~FormPort() {
 
 void FormPort::FormDestroyed() {
   // Every control has left already; what is left of the page's form goes with it.
+  accessible_.reset();
   peers_.clear();
   byId_.clear();
-  if (!root_.isUndefined()) root_.call<void>("remove");
+  if (root_.isUndefined()) return;
+  root_.call<void>("remove");
   root_ = val::undefined();
 }
 
@@ -96,7 +99,9 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     root_.set("tabIndex", -1);
     peer.element = root_;
     peer.canvas = Create("canvas");
+    peer.canvas.call<void>("setAttribute", val("aria-hidden"), val("true"));
     root_.call<void>("appendChild", peer.canvas);
+    accessible_ = std::make_unique<AccessibleLayer>(form_, root_, std::string(kBoardName));
     for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "keydown"}) {
       root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
     }
@@ -114,12 +119,15 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     peer.element.set("type", "button");
   } else {
     peer.element = Create("div");
+    // What a surface is, the accessible layer says; its paint says nothing.
+    peer.element.call<void>("setAttribute", val("aria-hidden"), val("true"));
     peer.canvas = Create("canvas");
     peer.element.call<void>("appendChild", peer.canvas);
   }
   peer.element["dataset"].set("peer", peer.id);
   peer.element.set("className", "numira-" + std::string(peer.canvas.isUndefined() ? "button" : "surface"));
   PeerFor(parent)->element.call<void>("appendChild", peer.element);
+  accessible_->Sync(control);
 }
 
 void FormPort::DestroyPeer(TWinControl& control) {
@@ -128,6 +136,7 @@ void FormPort::DestroyPeer(TWinControl& control) {
   peer->element.call<void>("remove");
   byId_.erase(peer->id);
   peers_.erase(&control);
+  if (accessible_) accessible_->Forget(control);
 }
 
 void FormPort::PlacePeer(TWinControl& control) {
@@ -141,6 +150,7 @@ void FormPort::PlacePeer(TWinControl& control) {
   style.set("width", Px(r.width));
   style.set("height", Px(r.height));
   if (!peer.canvas.isUndefined()) SizeCanvas(control, peer);
+  if (&control != &form_) accessible_->Sync(control);
 }
 
 void FormPort::SizeCanvas(const TWinControl& control, Peer& peer) {
@@ -154,6 +164,7 @@ void FormPort::SizeCanvas(const TWinControl& control, Peer& peer) {
 
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
   PeerFor(&control)->element["style"].set("display", visible ? "" : "none");
+  if (&control != &form_) accessible_->Sync(control);
 }
 
 void FormPort::RaisePeer(TWinControl& control) {
@@ -164,6 +175,9 @@ void FormPort::RaisePeer(TWinControl& control) {
 void FormPort::SyncText(TWinControl& control) {
   if (&control == &form_) {
     Document().set("title", form_.Caption.Value());
+    // Named as the window is, so that a screen reader landing on the form does not read it whole.
+    root_.call<void>("setAttribute", val("role"), val("group"));
+    root_.call<void>("setAttribute", val("aria-label"), val(DescribeAccessible(form_).name));
     return;
   }
   Peer& peer = *PeerFor(&control);
@@ -180,8 +194,11 @@ void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
   }
   // Reachable from outside the form; inside it, Tab is the form's own.
   for (TWinControl* stop : stops) {
-    if (Peer* peer = PeerFor(stop)) peer->element.set("tabIndex", 0);
+    if (Peer* peer = PeerFor(stop); peer != nullptr && peer->canvas.isUndefined()) {
+      peer->element.set("tabIndex", 0);
+    }
   }
+  accessible_->SetTabStops(stops);
 }
 
 void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
@@ -198,14 +215,43 @@ void FormPort::RequestFlush() {
 }
 
 void FormPort::SetFocus(TWinControl* control) {
-  Peer* peer = control != nullptr ? PeerFor(control) : PeerFor(&form_);
-  if (peer != nullptr) peer->element.call<void>("focus");
+  // A button takes it itself; a surface through what the accessible layer says it is, so that a
+  // screen reader follows; anything else leaves it with the form.
+  val element = root_;
+  if (control != nullptr && control != &form_) {
+    const Peer* peer = PeerFor(control);
+    if (peer != nullptr && peer->canvas.isUndefined()) {
+      element = peer->element;
+    } else if (const val own = accessible_->FocusElement(*control); !own.isUndefined()) {
+      element = own;
+    }
+  }
+  if (element.isUndefined()) return;
+  element.call<void>("focus");
 }
 
 TWinControl* FormPort::FocusedControl() const {
   const val active = Document()["activeElement"];
   if (active.isNull() || active.isUndefined()) return nullptr;
+  if (TControl* own = accessible_ ? accessible_->ControlOf(active) : nullptr; own != nullptr) {
+    return own->IsWindowed() ? static_cast<TWinControl*>(own) : nullptr;
+  }
   return ControlOf(active.call<val>("closest", val("[data-peer]")));
+}
+
+void FormPort::Flush() {
+  presenter_.Flush();
+  // What changes without a notice (a click taken away) is said here, once per change.
+  if (accessible_) accessible_->SyncAll();
+}
+
+void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
+  if (!accessible_) return;
+  if (notice == AccessibleNotice::Destroyed) {
+    accessible_->Forget(control);
+  } else {
+    accessible_->Sync(control);
+  }
 }
 
 // No frame to wait for; switching tabs or windows is leaving for another program.

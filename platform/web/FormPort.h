@@ -2,10 +2,12 @@
 
 #include <emscripten/val.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "AccessibleLayer.h"
 #include "Form.h"
 #include "FormPresenter.h"
 #include "PresenterPort.h"
@@ -27,7 +29,7 @@ class FormPort final : public PresenterPort {
   void Show() { presenter_.Show(); }
   // A mouse, click or key event that reached the form's element.
   void HandleEvent(emscripten::val event);
-  void Flush() { presenter_.Flush(); }
+  void Flush();
   // The page's density changed (zoom, another monitor): new backing stores, painted afresh.
   void Rescale();
 
@@ -51,7 +53,7 @@ class FormPort final : public PresenterPort {
   void MoveFrame(TPoint at) override { frame_ = at; }
   FrameExtents Frame() const override { return {}; }
   MonitorMap Monitors() const override { return MonitorMap({}); }
-  void NotifyAccessible(TControl& /*control*/, AccessibleNotice /*notice*/) override {}
+  void NotifyAccessible(TControl& control, AccessibleNotice notice) override;
   void Announce(const std::string& text) override;
 
  private:
@@ -70,6 +72,7 @@ class FormPort final : public PresenterPort {
   emscripten::val root_ = emscripten::val::undefined();
   // Read out by screen readers, never seen.
   emscripten::val announcer_ = emscripten::val::undefined();
+  std::unique_ptr<AccessibleLayer> accessible_;
   SurfacePainter painter_;
   double density_ = 1;
   std::unordered_map<const TControl*, Peer> peers_;

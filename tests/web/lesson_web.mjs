@@ -27,14 +27,14 @@ const NAVY = [0x00, 0x00, 0x80];
 const RED = [0xff, 0x00, 0x00];
 
 // Form rectangles (x, y, w, h), in the form's own pixels.
-const NEXT = [416, 278, 130, 82];
+export const NEXT = [416, 278, 130, 82];
 export const EXIT = [472, 400, 75, 33];
 const HINT_BOX = [416, 23, 217, 249];
-const TITLE = [424, 28, 66, 21];
+export const TITLE = [424, 28, 66, 21];
 const BOARD = [8, 8, 402, 402];
 const QUIET_SPOT = [590, 320]; // plain form surface: no cell, button or picture under it
 
-const PRIMES = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97];
+export const PRIMES = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97];
 
 // The lesson as the learner plays it; "wrong" is a slip sent first, read, clicked away and put right.
 const LESSON = [
@@ -59,7 +59,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const hex = (c) => '#' + c.map((v) => v.toString(16).padStart(2, '0').toUpperCase()).join('');
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
-function cellRect(n) {
+export function cellRect(n) {
   return [((n - 1) % 10) * 40 + 10, Math.floor((n - 1) / 10) * 40 + 10, 38, 38];
 }
 
@@ -462,15 +462,15 @@ export class Lesson {
   }
 }
 
-function range(from, to) {
+export function range(from, to) {
   return Array.from({ length: to - from + 1 }, (_, i) => from + i);
 }
 
-function warningShown(shot) {
+export function warningShown(shot) {
   return shot.count(BOARD, NAVY) >= 500 * shot.scale ** 2 && buttonHidden(shot, EXIT);
 }
 
-function differingPixels(a, b) {
+export function differingPixels(a, b) {
   const [p, q] = [a.image.pixels, b.image.pixels];
   if (a.image.width !== b.image.width || p.length !== q.length) return `all (${a.image.width} and ${b.image.width} wide)`;
   let n = 0;
@@ -478,15 +478,15 @@ function differingPixels(a, b) {
   return n;
 }
 
-const samePicture = (a, b) => differingPixels(a, b) === 0;
+export const samePicture = (a, b) => differingPixels(a, b) === 0;
 
-function hoverFrameOn(shot, n) {
+export function hoverFrameOn(shot, n) {
   const [x, y, w, h] = cellRect(n);
   return same(shot.px(x - 1, y + h / 2), RED) && same(shot.px(x + w, y + h / 2), RED);
 }
 
-const buttonShown = (shot, rect) => shot.share(rect, GREEN) < 0.1;
-const buttonHidden = (shot, rect) => shot.share(rect, GREEN) > 0.9;
+export const buttonShown = (shot, rect) => shot.share(rect, GREEN) < 0.1;
+export const buttonHidden = (shot, rect) => shot.share(rect, GREEN) > 0.9;
 
 async function checkLayout(page) {
   const title = await page.page.title();
@@ -548,7 +548,7 @@ export async function withBrowser(kind, fn) {
   }
 }
 
-async function openPage(browser, server, scale, shots) {
+export async function openPage(browser, server, scale, shots) {
   const page = new Page(await browser.newPage(), scale, shots);
   const errors = [];
   page.page.on('pageerror', (e) => errors.push(e.message));

@@ -1,0 +1,244 @@
+#include "AccessibleLayer.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "Button.h"
+#include "Label.h"
+
+namespace numira::web {
+
+using emscripten::val;
+
+namespace {
+
+val Create(const char* tag) { return val::global("document").call<val>("createElement", val(tag)); }
+
+std::string Px(int v) { return std::to_string(v) + "px"; }
+
+void SetAttribute(val& element, const char* name, const std::string& value) {
+  element.call<void>("setAttribute", val(name), val(value));
+}
+
+void SetFlag(val& element, const char* name, bool on) {
+  if (on) {
+    SetAttribute(element, name, "true");
+  } else {
+    element.call<void>("removeAttribute", val(name));
+  }
+}
+
+const char* RoleName(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::CheckBox:
+      return "checkbox";
+    case AccessibleRole::Alert:
+      // It holds the focus while it shows, and nothing behind it can be reached.
+      return "alertdialog";
+    case AccessibleRole::Button:
+      return "button";
+    default:
+      return nullptr;
+  }
+}
+
+// Where the control lies in the form's client area.
+TBounds FormPlace(const TControl& control) {
+  TBounds r = control.BoundsRect();
+  for (const TWinControl* p = control.Parent; p != nullptr && p->Parent != nullptr; p = p->Parent) {
+    r.left += p->Left;
+    r.top += p->Top;
+  }
+  return r;
+}
+
+// Seen by assistive technology only: the form's paint covers it, and the mouse passes through.
+void Unseen(val& element) {
+  val style = element["style"];
+  style.set("position", "absolute");
+  style.set("margin", "0");
+  style.set("overflow", "hidden");
+  style.set("outline", "none");
+}
+
+}  // namespace
+
+AccessibleLayer::AccessibleLayer(TForm& form, val root, const std::string& boardName)
+    : form_(form), layer_(Create("div")), texts_(Create("div")), board_(Create("div")) {
+  layer_.set("className", "numira-accessible");
+  val style = layer_["style"];
+  style.set("position", "absolute");
+  style.set("left", "0");
+  style.set("top", "0");
+  style.set("pointerEvents", "none");
+  style.set("color", "transparent");
+  SetAttribute(board_, "role", "group");
+  SetAttribute(board_, "aria-label", boardName);
+  layer_.call<void>("append", texts_, board_);
+  // First in the form, so everything the form paints lies over it.
+  root.call<void>("prepend", layer_);
+}
+
+AccessibleLayer::~AccessibleLayer() { layer_.call<void>("remove"); }
+
+bool AccessibleLayer::Wanted(const TControl& control) {
+  if (dynamic_cast<const TLabel*>(&control) != nullptr) return false;  // texts go by reading order
+  if (!control.IsWindowed() || control.Parent == nullptr || dynamic_cast<const TButton*>(&control)) {
+    return false;  // the window is the page, and buttons are the page's own
+  }
+  return RoleName(DescribeAccessible(control).role) != nullptr;
+}
+
+AccessibleLayer::Item* AccessibleLayer::ItemFor(TControl& control) {
+  if (const auto it = items_.find(&control); it != items_.end()) return &it->second;
+  if (!Wanted(control)) return nullptr;
+  Item& item = items_[&control];
+  item.id = nextId_++;
+  byId_[item.id] = &control;
+  item.element = Create("div");
+  item.element["dataset"].set("accessible", item.id);
+  Unseen(item.element);
+  const AccessibleRole role = DescribeAccessible(control).role;
+  (role == AccessibleRole::CheckBox ? board_ : layer_).call<void>("append", item.element);
+  PlaceInTabOrder(control, item);
+  return &item;
+}
+
+void AccessibleLayer::Say(TControl& control, Item& item) {
+  AccessibleDescription d = DescribeAccessible(control);
+  const TBounds place = FormPlace(control);
+  val& e = item.element;
+  val style = e["style"];
+  style.set("left", Px(place.left));
+  style.set("top", Px(place.top));
+  style.set("width", Px(place.width));
+  style.set("height", Px(place.height));
+  if (!item.fresh && d == item.said) return;
+  const AccessibleDescription& was = item.said;
+  const bool all = item.fresh;
+  item.fresh = false;
+  if (all || d.role != was.role) {
+    if (const char* role = RoleName(d.role)) SetAttribute(e, "role", role);
+    SetFlag(e, "aria-modal", d.role == AccessibleRole::Alert);
+  }
+  if (all || d.name != was.name || d.role != was.role) {
+    // A check box is named by what it shows; a warning by its message, whatever it holds.
+    if (d.role == AccessibleRole::Alert) {
+      SetAttribute(e, "aria-label", d.name);
+      e.set("textContent", std::string());
+    } else {
+      e.call<void>("removeAttribute", val("aria-label"));
+      e.set("textContent", d.name);
+    }
+  }
+  if (all || d.checkable != was.checkable || d.checked != was.checked) {
+    if (d.checkable) {
+      SetAttribute(e, "aria-checked", d.checked ? "true" : "false");
+    } else {
+      e.call<void>("removeAttribute", val("aria-checked"));
+    }
+  }
+  const bool operable = d.role == AccessibleRole::CheckBox || d.role == AccessibleRole::Button;
+  SetFlag(e, "aria-readonly", operable && d.readOnly);
+  SetFlag(e, "aria-disabled", operable && d.actions.empty());
+  e.set("hidden", d.invisible);
+  item.said = std::move(d);
+}
+
+void AccessibleLayer::Sync(TControl& control) {
+  if (dynamic_cast<const TLabel*>(&control) != nullptr) {
+    SyncTexts();
+    return;
+  }
+  if (Item* item = ItemFor(control)) Say(control, *item);
+}
+
+void AccessibleLayer::SyncAll() {
+  std::unordered_set<const TControl*> seen;
+  std::vector<TWinControl*> pending{&form_};
+  while (!pending.empty()) {
+    TWinControl* surface = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < surface->ControlCount(); ++i) {
+      TControl* control = surface->Controls(i);
+      if (!control->IsWindowed()) continue;
+      if (Item* item = ItemFor(*control)) {
+        seen.insert(control);
+        Say(*control, *item);
+      }
+      pending.push_back(static_cast<TWinControl*>(control));
+    }
+  }
+  SyncTexts();
+  for (const TControl* text : textOrder_) seen.insert(text);
+  std::vector<const TControl*> gone;
+  for (const auto& [control, item] : items_) {
+    if (!seen.contains(control)) gone.push_back(control);
+  }
+  for (const TControl* control : gone) Drop(control);
+}
+
+void AccessibleLayer::SyncTexts() {
+  const std::vector<TLabel*> labels = AccessibleTexts(form_);
+  const std::vector<const TControl*> order(labels.begin(), labels.end());
+  const std::vector<const TControl*> was = textOrder_;
+  for (const TControl* text : was) {
+    if (std::find(order.begin(), order.end(), text) == order.end()) Drop(text);
+  }
+  const bool reorder = order != textOrder_;
+  textOrder_ = order;
+  for (TLabel* label : labels) {
+    auto [it, added] = items_.try_emplace(label);
+    Item& item = it->second;
+    if (added) {
+      item.id = nextId_++;
+      byId_[item.id] = label;
+      item.element = Create("div");
+      Unseen(item.element);
+    }
+    if (reorder) texts_.call<void>("append", item.element);
+    Say(*label, item);
+  }
+}
+
+void AccessibleLayer::Forget(const TControl& control) { Drop(&control); }
+
+void AccessibleLayer::Drop(const TControl* control) {
+  const auto it = items_.find(control);
+  if (it == items_.end()) return;
+  it->second.element.call<void>("remove");
+  byId_.erase(it->second.id);
+  items_.erase(it);
+  std::erase(textOrder_, control);
+  std::erase(stops_, control);
+}
+
+val AccessibleLayer::FocusElement(TControl& control) {
+  Item* item = ItemFor(control);
+  if (item == nullptr || dynamic_cast<const TLabel*>(&control) != nullptr) return val::undefined();
+  // Hidden elements refuse the focus: the element shows what the control is now before it takes it.
+  Say(control, *item);
+  return item->element;
+}
+
+TControl* AccessibleLayer::ControlOf(const val& element) const {
+  if (element.isNull() || element.isUndefined()) return nullptr;
+  const val id = element["dataset"]["accessible"];
+  if (id.isUndefined()) return nullptr;
+  const auto it = byId_.find(std::stoi(id.as<std::string>()));
+  return it != byId_.end() ? it->second : nullptr;
+}
+
+void AccessibleLayer::SetTabStops(const std::vector<TWinControl*>& stops) {
+  stops_.assign(stops.begin(), stops.end());
+  for (auto& [control, item] : items_) PlaceInTabOrder(*control, item);
+}
+
+void AccessibleLayer::PlaceInTabOrder(const TControl& control, Item& item) {
+  if (!control.IsWindowed()) return;
+  const bool stop = std::find(stops_.begin(), stops_.end(), &control) != stops_.end();
+  item.element.set("tabIndex", stop ? 0 : -1);
+}
+
+}  // namespace numira::web
