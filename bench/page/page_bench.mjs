@@ -1,0 +1,197 @@
+// The page against the same window written by hand: navigation to the whole board, cold (a fresh
+// browser context) and warm (the same context again, answered by the service worker), read from
+// the screenshots Chromium records in its trace; and the renderer's proportional set size.
+//
+// Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
+// The hand-written peer is put together from bench/peers/page with the page's own two faces.
+//
+// Both folders are served from 127.0.0.1 by one plain static server: it sends a file's .br or .gz
+// sibling when the browser accepts that encoding, as nginx's gzip_static and brotli_static do.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { makePeer } from './peer.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, all) => {
+  if (word.startsWith('--')) pairs.push([word.slice(2), all[i + 1]]);
+  return pairs;
+}, []));
+const PAIRS = Number(args.pairs ?? 10);
+const SITES = { numira: path.resolve(args.numira), peer: '' };
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
+
+let bytesSent = 0;
+function serve() {
+  const server = http.createServer((req, res) => {
+    const [, site, ...rest] = decodeURIComponent(req.url.split('?')[0]).split('/');
+    let name = rest.join('/') || 'index.html';
+    const root = SITES[site];
+    const file = root && path.join(root, name);
+    if (!file || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const accepts = req.headers['accept-encoding'] ?? '';
+    const headers = { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                      'Last-Modified': fs.statSync(file).mtime.toUTCString(), Vary: 'Accept-Encoding' };
+    let body = file;
+    for (const [token, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepts.includes(token) && fs.existsSync(file + ext)) {
+        body = file + ext;
+        headers['Content-Encoding'] = token;
+        break;
+      }
+    }
+    const data = fs.readFileSync(body);
+    bytesSent += data.length;
+    headers['Content-Length'] = data.length;
+    res.writeHead(200, headers).end(data);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The board is whole once the page shows its last picture: the form's text is in and nothing moves.
+const READY = {
+  numira: () => document.getElementById('numira')?.dataset.state === 'running',
+  peer: () => document.fonts.status === 'loaded' && document.getElementById('logo').complete,
+};
+
+function rendererPss(browserPid) {
+  // The largest renderer: the page's own, not a spare one the browser keeps at hand.
+  let largest = 0;
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!cmd.includes('--type=renderer')) continue;
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      const ppid = Number(/PPid:\s+(\d+)/.exec(status)[1]);
+      const parent = fs.readFileSync(`/proc/${ppid}/cmdline`, 'utf8');
+      if (ppid !== browserPid && !parent.includes('--type=zygote')) continue;
+      const pss = Number(/Pss:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]);
+      largest = Math.max(largest, pss);
+    } catch { /* gone meanwhile */ }
+  }
+  return largest;
+}
+
+async function traced(context, url, ready) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.tracing.start({ categories: ['disabled-by-default-devtools.screenshot', 'blink.user_timing', 'devtools.timeline'] });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(ready, { polling: 20, timeout: 30000 });
+  await sleep(800);
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  const events = trace.traceEvents;
+  const start = events.filter((e) => e.name === 'navigationStart').map((e) => e.ts).sort((a, b) => a - b)[0];
+  const shots = events.filter((e) => e.name === 'Screenshot' && e.ts >= start).sort((a, b) => a.ts - b.ts)
+    .map((e) => ({ t: (e.ts - start) / 1000, jpeg: e.args.snapshot }));
+  return { page, shots };
+}
+
+async function boardTime(decoder, shots) {
+  // The first screenshot that shows what the last one shows, to a few JPEG levels.
+  return decoder.evaluate(async (frames) => {
+    const decode = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/jpeg;base64,' + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    };
+    const last = await decode(frames[frames.length - 1].jpeg);
+    for (const f of frames) {
+      const px = await decode(f.jpeg);
+      if (px.length !== last.length) continue;
+      let off = 0;
+      for (let i = 0; i < px.length; i += 4) {
+        if (Math.abs(px[i] - last[i]) > 40 || Math.abs(px[i + 1] - last[i + 1]) > 40 ||
+            Math.abs(px[i + 2] - last[i + 2]) > 40) off++;
+      }
+      if (off <= px.length / 4 / 2000) return f.t;
+    }
+    return NaN;
+  }, shots);
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-page-bench-'));
+  SITES.peer = path.join(profile, 'peer');
+  makePeer({ out: SITES.peer, logo: args.logo, fonts: SITES.numira });
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
+    userDataDir: path.join(profile, 'profile'),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--no-proxy-server', '--force-color-profile=srgb', '--disable-gpu',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+  });
+  for (const p of await browser.pages()) await p.close();
+  const runs = { numira: [], peer: [] };
+  try {
+    for (let i = 0; i < PAIRS; i++) {
+      for (const site of i % 2 ? ['peer', 'numira'] : ['numira', 'peer']) {
+        const context = await browser.createBrowserContext();
+        bytesSent = 0;
+        const cold = await traced(context, `${base}/${site}/`, READY[site]);
+        const coldBytes = bytesSent;
+        const pss = rendererPss(browser.process().pid);
+        // Warm: once the service worker holds every file, the same page again in the same context.
+        await cold.page.evaluate(async () => {
+          const reg = await navigator.serviceWorker.ready;
+          while (!navigator.serviceWorker.controller && reg.active?.state !== 'activated') await new Promise((r) => setTimeout(r, 20));
+        });
+        await sleep(300);
+        await cold.page.close();
+        bytesSent = 0;
+        const warm = await traced(context, `${base}/${site}/`, READY[site]);
+        const warmBytes = bytesSent;
+        await warm.page.close();
+        await context.close();
+        runs[site].push({ coldShots: cold.shots, warmShots: warm.shots, pss, coldBytes, warmBytes });
+      }
+      process.stderr.write(`pair ${i + 1}/${PAIRS}\n`);
+    }
+    const decoder = await browser.newPage();
+    const result = {};
+    for (const site of ['numira', 'peer']) {
+      result[site] = [];
+      for (const r of runs[site]) {
+        result[site].push({ cold: await boardTime(decoder, r.coldShots), warm: await boardTime(decoder, r.warmShots),
+                            pss: r.pss, coldBytes: r.coldBytes, warmBytes: r.warmBytes });
+      }
+    }
+    const line = (what, key, unit, digits = 0) => {
+      const n = result.numira.map((r) => r[key]);
+      const p = result.peer.map((r) => r[key]);
+      const ratios = n.map((v, i) => v / p[i]);
+      console.log(`${what.padEnd(28)} numira ${median(n).toFixed(digits)} ${unit}, peer ${median(p).toFixed(digits)} ${unit}; ` +
+                  `ratio of medians ${(median(n) / median(p)).toFixed(2)}, median of pair ratios ` +
+                  `${median(ratios).toFixed(2)} (${Math.min(...ratios).toFixed(2)}–${Math.max(...ratios).toFixed(2)})`);
+    };
+    console.log(`${PAIRS} pairs, alternating; medians`);
+    line('cold, navigation to board', 'cold', 'ms');
+    line('warm, navigation to board', 'warm', 'ms');
+    line('renderer PSS after cold', 'pss', 'KiB');
+    line('bytes sent, cold', 'coldBytes', 'B');
+    line('bytes sent, warm', 'warmBytes', 'B');
+    if (args.out) fs.writeFileSync(args.out, JSON.stringify(result, null, 1));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+await main();
