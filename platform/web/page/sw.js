@@ -3,8 +3,28 @@
 const CACHE = "numira-@BUILD@";
 const FILES = @FILES@;
 
+// The page has just loaded these files, so each is asked for again only as a question whether it
+// changed, answered from the browser's cache; the page itself may have come as the folder's address.
+const fresh = { cache: "no-cache" };
+
+async function keep(cache, name) {
+  let response;
+  const scope = self.registration.scope;
+  if (name === "index.html" &&
+      await fetch(scope, { cache: "only-if-cached", mode: "same-origin" }).then((r) => r.ok, () => false)) {
+    response = await fetch(scope, fresh);
+    // Only if what the folder gave is this page, not a server's listing of the folder.
+    if (!(response.ok && (await response.clone().text()).includes('<main id="numira"'))) response = undefined;
+  }
+  if (!response) response = await fetch(name, fresh);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  await cache.put(name, response);
+}
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(FILES.map((name) => keep(cache, name))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

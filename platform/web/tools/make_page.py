@@ -50,7 +50,9 @@ def main():
             fill_in(path, page_texts(args.texts), os.path.join(args.out, name))
             continue
         shutil.copyfile(path, os.path.join(args.out, name))
-    served = sorted(f for f in os.listdir(args.out) if f != "sw.js" and not f.startswith("."))
+    # A file's precompressed siblings are the same file to the browser, which never asks for them.
+    served = sorted(f for f in os.listdir(args.out)
+                    if f != "sw.js" and not f.startswith(".") and not f.endswith((".br", ".gz")))
     digest = hashlib.sha256()
     for name in served:
         with open(os.path.join(args.out, name), "rb") as f:

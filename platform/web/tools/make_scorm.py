@@ -43,7 +43,8 @@ def page_files(folder):
     for root, dirs, files in os.walk(folder):
         dirs[:] = [d for d in dirs if not d.startswith(".")]
         for name in files:
-            if not name.startswith("."):
+            # A learning platform serves the files as they are: no precompressed siblings.
+            if not name.startswith(".") and not name.endswith((".br", ".gz")):
                 found.append(os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/"))
     return sorted(found)
 
