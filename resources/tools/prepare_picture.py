@@ -4,10 +4,14 @@
 Writes a C++ source that defines numira::PreparedPictures() (platform/core/model/Pictures.h): each
 picture's size, its see-through colour (the bottom-left pixel's) and its pixels as premultiplied
 blue, green, red, alpha bytes, rows top first, with every pixel of the see-through colour clear.
+A picture named as PICTURE.bmp=WxH is stored at that size instead: each stored pixel the average of
+the premultiplied pixels it covers, so its edges keep their see-through share. A picture drawn far
+smaller than its bitmap then costs the program only the pixels the finest density draws.
 Needs nothing but Python, so every build (native, Windows, web) runs it on the build machine.
 
-usage: prepare_picture.py OUTPUT.cpp PICTURE.bmp...
+usage: prepare_picture.py OUTPUT.cpp PICTURE.bmp[=WxH]...
 """
+import math
 import os
 import struct
 import sys
@@ -52,17 +56,49 @@ def prepare(rows):
     return key, bytes(out)
 
 
-def palette_of(pixels):
-    """The distinct pixels and each pixel's index among them, or None past 256 colours."""
-    palette, indices = {}, bytearray()
-    for i in range(0, len(pixels), 4):
+def spans(source, target):
+    """For each target pixel, the source pixels it covers and how much of each."""
+    scale = source / target
+    out = []
+    for t in range(target):
+        lo, hi = t * scale, (t + 1) * scale
+        out.append([(s, min(s + 1, hi) - max(s, lo)) for s in range(int(lo), min(source, math.ceil(hi)))])
+    return out
+
+
+def shrink(pixels, width, height, to_width, to_height):
+    """The premultiplied pixels averaged down to the smaller size."""
+    columns, rows = spans(width, to_width), spans(height, to_height)
+    out = bytearray()
+    for row in rows:
+        for column in columns:
+            total = [0.0, 0.0, 0.0, 0.0]
+            area = 0.0
+            for y, wy in row:
+                line = y * width
+                for x, wx in column:
+                    k = wx * wy
+                    area += k
+                    at = (line + x) * 4
+                    for c in range(4):
+                        total[c] += pixels[at + c] * k
+            out += bytes(round(t / area) for t in total)
+    return bytes(out)
+
+
+def runs_of(pixels):
+    """The pixels as runs: a count of 1 to 255, then the pixel the run repeats."""
+    out = bytearray()
+    i, end = 0, len(pixels)
+    while i < end:
         pixel = pixels[i : i + 4]
-        if pixel not in palette:
-            if len(palette) == 256:
-                return None
-            palette[pixel] = len(palette)
-        indices.append(palette[pixel])
-    return b"".join(palette), bytes(indices)
+        count = 1
+        while count < 255 and i + count * 4 < end and pixels[i + count * 4 : i + count * 4 + 4] == pixel:
+            count += 1
+        out.append(count)
+        out += pixel
+        i += count * 4
+    return bytes(out)
 
 
 def string_literal(data, width=32):
@@ -82,34 +118,35 @@ def main(argv):
     parts = ["// Written by resources/tools/prepare_picture.py from the pictures it names; do not edit.",
              '#include "Pictures.h"', "", "#include <cstddef>", "#include <cstring>", "#include <vector>", "",
              "namespace numira {", "namespace {", "",
-             "[[maybe_unused]] std::vector<unsigned char> Expand(const unsigned char* palette, "
-             "const unsigned char* indices, std::size_t count) {",
+             "std::vector<unsigned char> Expand(const unsigned char* runs, std::size_t size, std::size_t count) {",
              "  std::vector<unsigned char> pixels(count * 4);",
-             "  for (std::size_t i = 0; i < count; ++i) std::memcpy(&pixels[i * 4], palette + indices[i] * 4, 4);",
+             "  unsigned char* out = pixels.data();",
+             "  for (std::size_t i = 0; i < size; i += 5) {",
+             "    for (unsigned n = runs[i]; n > 0; --n, out += 4) std::memcpy(out, runs + i + 1, 4);",
+             "  }",
              "  return pixels;", "}", ""]
     entries = []
     expanded = []
     try:
-        for index, path in enumerate(pictures):
+        for index, named in enumerate(pictures):
+            path, _, size = named.partition("=")
             width, height, rows = read_bmp(path)
             (blue, green, red), pixels = prepare(rows)
+            if size:
+                to_width, to_height = (int(v) for v in size.split("x"))
+                if not (0 < to_width <= width and 0 < to_height <= height):
+                    raise PictureError(f"{path} is {width} x {height}; it cannot be stored at {size}")
+                pixels = shrink(pixels, width, height, to_width, to_height)
+                width, height = to_width, to_height
             parts.append(f"// {os.path.basename(path)}, {width} x {height}")
-            indexed = palette_of(pixels)
-            if indexed is None:
-                parts.append(f"alignas(4) constexpr unsigned char kPixels{index}[] =")
-                parts.append(string_literal(pixels) + ";")
-                expanded.append(f"  static const unsigned char* const pixels{index} = kPixels{index};")
-            else:
-                # A picture of few colours goes in as a palette and an index per pixel, a quarter of
-                # the size, and is expanded once when first asked for.
-                palette, indices = indexed
-                parts.append(f"constexpr unsigned char kPalette{index}[] =")
-                parts.append(string_literal(palette) + ";")
-                parts.append(f"constexpr unsigned char kIndices{index}[] =")
-                parts.append(string_literal(indices) + ";")
-                expanded.append(f"  static const std::vector<unsigned char> expanded{index} = "
-                                f"Expand(kPalette{index}, kIndices{index}, {width * height});")
-                expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.data();")
+            # Pictures are mostly flat colour: as runs they take a small part of their size, and are
+            # expanded once when first asked for.
+            runs = runs_of(pixels)
+            parts.append(f"constexpr unsigned char kRuns{index}[] =")
+            parts.append(string_literal(runs) + ";")
+            expanded.append(f"  static const std::vector<unsigned char> expanded{index} = "
+                            f"Expand(kRuns{index}, {len(runs)}, {width * height});")
+            expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.data();")
             parts.append("")
             entries.append(f'      {{"{os.path.basename(path)}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
                            f"pixels{index}}},")
