@@ -21,6 +21,8 @@ void BuildBoard(TWinControl& board, const CellEvents& events) {
     cell->Parent = &board;
     cell->OnMouseMove = events.onMouseMove;
     cell->OnClick = events.onClick;
+    cell->OnEnter = events.onEnter;
+    cell->OnKeyDown = events.onKeyDown;
   }
 }
 

@@ -29,6 +29,8 @@ bool IsCell(const TComponent& component);
 struct CellEvents {
   TNotifyEvent onClick;
   TMouseMoveEvent onMouseMove;
+  TNotifyEvent onEnter;
+  TKeyEvent onKeyDown;
 };
 
 // Cells 1 to 100 in order, each owned and shown by `board`, unmarked, reacting to clicks.

@@ -5,6 +5,7 @@
 
 #include "AccessibleDescription.h"
 #include "ActivatedLesson.h"
+#include "Board.h"
 #include "Form.h"
 #include "LessonAccessibility.h"
 #include "Panel.h"
@@ -37,13 +38,13 @@ AccessibleDescription Expect(Role role, std::string name, std::vector<Action> ac
 TEST_F(Described, EachControlHasItsRoleNameStateAndActions) {
   Cell(45)->Font.Color = clAqua;
   AccessibleDescription unmarked = Expect(Role::CheckBox, "7", {Action::Toggle, Action::Press});
-  unmarked.checkable = true;
+  unmarked.checkable = unmarked.focusable = true;
   AccessibleDescription marked = Expect(Role::CheckBox, "45", {Action::Toggle, Action::Press});
-  marked.checkable = marked.checked = true;
+  marked.checkable = marked.checked = marked.focusable = true;
   AccessibleDescription title = Expect(Role::StaticText, "步驟一");
   title.readOnly = true;
   AccessibleDescription hiddenWarning = Expect(Role::Alert, "");
-  hiddenWarning.invisible = true;
+  hiddenWarning.invisible = hiddenWarning.focusable = true;
   struct Case {
     const char* what;
     const TControl* control;
@@ -61,6 +62,16 @@ TEST_F(Described, EachControlHasItsRoleNameStateAndActions) {
       {"hidden warning", form.paneWarning, hiddenWarning},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeAccessible(*c.control), c.expected) << c.what;
+}
+
+// After the finish the numbers are there to be read, no longer to be changed.
+TEST_F(Described, FinishedCellsAreReadOnlyAndOfferNothing) {
+  lesson::MakeInert(form);
+  const AccessibleDescription d = DescribeAccessible(*Cell(7));
+  EXPECT_EQ(d.role, Role::CheckBox);
+  EXPECT_TRUE(d.readOnly);
+  EXPECT_TRUE(d.focusable);
+  EXPECT_TRUE(d.actions.empty());
 }
 
 // A warning without a caption is named by what its visible labels say, and offers a click once

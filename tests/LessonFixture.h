@@ -28,8 +28,10 @@ struct LessonForm : TForm {
     title->Parent = this;
     hint = new TLabel(this);
     hint->Parent = this;
-    lesson::BuildBoard(
-        *this, {TNotifyEvent(this, &LessonForm::Clicked), TMouseMoveEvent(this, &LessonForm::Hovered)});
+    lesson::CellEvents events;
+    events.onClick = TNotifyEvent(this, &LessonForm::Clicked);
+    events.onMouseMove = TMouseMoveEvent(this, &LessonForm::Hovered);
+    lesson::BuildBoard(*this, events);
   }
 
   void Clicked(TObject* sender) { lesson::Toggle(*static_cast<TControl*>(sender)); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Board.h"
+#include "BoardCursor.h"
 #include "Screen.h"
 
 namespace numira {
@@ -48,6 +49,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Font.Height = -11;
   Font.Color = clWindowText;
   OnActivate = TNotifyEvent(this, &TForm1::FormActivate);
+  KeyPreview = true;
+  OnKeyDown = TKeyEvent(this, &TForm1::FormKeyDown);
 
   // Creation order is the painting order of the window's own surface.
   imgLogo = new TImage(this);
@@ -155,12 +158,15 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
 lesson::LessonControls TForm1::Lesson() { return {*this, *btnNext, *Steps, *StepHints}; }
 
+void TForm1::FrameCell(const TControl& cell) {
+  boxSelect->Left = cell.Left - 2;
+  boxSelect->Top = cell.Top - 2;
+  boxSelect->Width = cell.Width + 4;
+  boxSelect->Height = cell.Height + 4;
+}
+
 void TForm1::ppMouseMove(TObject* Sender, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
-  const auto* cell = static_cast<TControl*>(Sender);
-  boxSelect->Left = cell->Left - 2;
-  boxSelect->Top = cell->Top - 2;
-  boxSelect->Width = cell->Width + 4;
-  boxSelect->Height = cell->Height + 4;
+  FrameCell(*static_cast<TControl*>(Sender));
 }
 
 void TForm1::ppClick(TObject* Sender) {
@@ -168,14 +174,83 @@ void TForm1::ppClick(TObject* Sender) {
   if (!btnNext->Visible) btnNext->Visible = true;
 }
 
+void TForm1::ppEnter(TObject* Sender) {
+  auto* cell = static_cast<TPanel*>(Sender);
+  PlaceCursor(*cell);
+  FrameCell(*cell);
+}
+
+void TForm1::ppKeyDown(TObject* Sender, unsigned short& Key, TShiftState /*Shift*/) {
+  auto* cell = static_cast<TPanel*>(Sender);
+  lesson::CursorMove move{};
+  switch (Key) {
+    case vkSpace:
+      // Exactly a click: after the finish, when clicks are gone, it does nothing.
+      cell->Click();
+      Key = 0;
+      return;
+    case vkLeft:
+      move = lesson::CursorMove::Left;
+      break;
+    case vkRight:
+      move = lesson::CursorMove::Right;
+      break;
+    case vkUp:
+      move = lesson::CursorMove::Up;
+      break;
+    case vkDown:
+      move = lesson::CursorMove::Down;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  const int to = lesson::MoveCursor(cell->Tag, move, lesson::RemainingCells(*this));
+  if (TPanel* next = lesson::FindCell(*this, to); next != nullptr && next != cell) next->SetFocus();
+}
+
+void TForm1::FormKeyDown(TObject* /*Sender*/, unsigned short& Key, TShiftState /*Shift*/) {
+  if (!paneWarning->Visible) return;
+  if (Key == vkEscape || Key == vkSpace || Key == vkReturn) paneWarning->Click();
+  // Nothing behind the warning is within reach while it shows, not even by Tab.
+  Key = 0;
+}
+
+TPanel* TForm1::CursorCell() const {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* cell = dynamic_cast<TPanel*>(Components(i));
+    if (cell != nullptr && lesson::IsCell(*cell) && cell->TabStop) return cell;
+  }
+  return nullptr;
+}
+
+void TForm1::PlaceCursor(TPanel& cell) {
+  TPanel* old = CursorCell();
+  if (old == &cell) return;
+  if (old != nullptr) old->TabStop = false;
+  cell.TabStop = true;
+}
+
+void TForm1::FollowRemovedCursor(int number, bool boardFocused) {
+  if (number == 0 || lesson::FindCell(*this, number) != nullptr) return;
+  TPanel* cell = lesson::FindCell(*this, lesson::CursorAfterRemoval(number, lesson::RemainingCells(*this)));
+  if (cell == nullptr) return;
+  PlaceCursor(*cell);
+  if (boardFocused) cell->SetFocus();
+}
+
 void TForm1::FormActivate(TObject* /*Sender*/) {
   boxSelect->SetBounds(0, 0, 1, 1);
-  paneWarning->Visible = false;
+  PutWarningAway();
   if (Tag == 0) {
     lesson::BuildBoard(*this,
-                       {TNotifyEvent(this, &TForm1::ppClick), TMouseMoveEvent(this, &TForm1::ppMouseMove)});
+                       {TNotifyEvent(this, &TForm1::ppClick), TMouseMoveEvent(this, &TForm1::ppMouseMove),
+                        TNotifyEvent(this, &TForm1::ppEnter), TKeyEvent(this, &TForm1::ppKeyDown)});
+    if (TPanel* first = lesson::FindCell(*this, lesson::FirstRemaining(lesson::RemainingCells(*this))))
+      PlaceCursor(*first);
     Tag = 1;
   }
+  if (TPanel* cursor = CursorCell(); cursor != nullptr && cursor->Focused()) FrameCell(*cursor);
   Left = (Screen->DesktopWidth() - Width) / 2;
   Top = (Screen->DesktopHeight() - Height) / 2;
 }
@@ -184,22 +259,35 @@ void TForm1::KillCells() { lesson::KillCells(*this); }
 
 void TForm1::btnNextClick(TObject* /*Sender*/) {
   const int key = btnNext->Tag;
+  const TPanel* cursor = CursorCell();
+  const int cursorNumber = cursor != nullptr ? cursor->Tag : 0;
+  const bool boardFocused = cursor != nullptr && cursor->Focused();
   const lesson::NextOutcome outcome = lesson::PressNext(Lesson());
-  // Neither the new step nor the warning takes the focus, so a screen reader's user is told.
-  if (outcome == lesson::NextOutcome::Passed)
+  if (outcome == lesson::NextOutcome::Passed) {
+    FollowRemovedCursor(cursorNumber, boardFocused);
+    // The new step does not take the focus, so a screen reader's user is told.
     Announce(Steps->Caption.Value() + " " + StepHints->Caption.Value());
+  }
   if (outcome != lesson::NextOutcome::Failed) return;
   shwWarning->Caption = std::string(lesson::ErrorMessage(key));
   paneWarning->Visible = true;
   paneWarning->Align = alClient;
   shwWarning->Align = alClient;
   paneWarning->BringToFront();
-  Announce(shwWarning->Caption);
+  // The warning holds the focus, and a screen reader reads it from there.
+  paneWarning->SetFocus();
 }
 
-void TForm1::paneWarningClick(TObject* /*Sender*/) { paneWarning->Visible = false; }
+void TForm1::PutWarningAway() {
+  if (!paneWarning->Visible) return;
+  const bool hadFocus = paneWarning->Focused();
+  paneWarning->Visible = false;
+  if (hadFocus && btnNext->Visible) btnNext->SetFocus();
+}
 
-void TForm1::shwWarningClick(TObject* /*Sender*/) { paneWarning->Visible = false; }
+void TForm1::paneWarningClick(TObject* /*Sender*/) { PutWarningAway(); }
+
+void TForm1::shwWarningClick(TObject* /*Sender*/) { PutWarningAway(); }
 
 void TForm1::btnExitClick(TObject* /*Sender*/) { Close(); }
 

@@ -11,7 +11,8 @@
 namespace numira {
 
 // The one window of the lesson. Its state lives in its controls: a cell's mark is its text
-// colour, the step key is btnNext's Tag, and the form's own Tag says the board has been built.
+// colour, the step key is btnNext's Tag, the form's own Tag says the board has been built, and
+// the keyboard's cursor on the board is the cell that is a tab stop.
 class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* owner);
@@ -34,6 +35,9 @@ class TForm1 : public TForm {
 
   void ppMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void ppClick(TObject* Sender);
+  void ppEnter(TObject* Sender);
+  void ppKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
+  void FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
   void FormActivate(TObject* Sender);
   void KillCells();
   void btnNextClick(TObject* Sender);
@@ -43,6 +47,14 @@ class TForm1 : public TForm {
 
  private:
   lesson::LessonControls Lesson();
+  // The board's keyboard cursor is the one cell that is a tab stop.
+  TPanel* CursorCell() const;
+  void PlaceCursor(TPanel& cell);
+  // A pass that removed the cursor's cell moves the cursor on, and the focus with it if the board
+  // had it.
+  void FollowRemovedCursor(int number, bool boardFocused);
+  void FrameCell(const TControl& cell);
+  void PutWarningAway();
 };
 
 extern TForm1* Form1;

@@ -116,7 +116,7 @@ TEST_F(AccessibleWindow, AMouseClickOnACellIsHeardOnceAsThatCellsCheckChange) {
   }
 }
 
-TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
+TEST_F(AccessibleWindow, AWrongBoardAlertsAndTheWarningTakesTheFocusEveryTime) {
   ReadTree();
   ClickCell(1);
   ClickCell(2);
@@ -128,9 +128,13 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndAnnouncesTheWarningOnceEveryTime) {
     EXPECT_EQ(alerts[0].object, Widget(*form_->paneWarning));
     EXPECT_EQ(alerts[0].role, QAccessible::AlertMessage);
     EXPECT_EQ(alerts[0].name, TaughtStepAt(0)->error);
-    const std::vector<Heard> spoken = Spoken();
-    ASSERT_EQ(spoken.size(), 1u) << "attempt " << attempt;
-    EXPECT_EQ(spoken[0].name, TaughtStepAt(0)->error);
+    // The warning takes the focus, and the screen reader reads it from there; an announcement
+    // besides would say it twice.
+    const std::vector<Heard> focused = HeardOf(QAccessible::Focus);
+    ASSERT_FALSE(focused.empty()) << "attempt " << attempt;
+    EXPECT_EQ(focused.back().object, Widget(*form_->paneWarning));
+    EXPECT_EQ(focused.back().name, TaughtStepAt(0)->error);
+    EXPECT_TRUE(Spoken().empty()) << "attempt " << attempt;
     Log().clear();
     ClickAt(QPoint(200, 200));
     ASSERT_FALSE(form_->paneWarning->Visible);

@@ -4,9 +4,6 @@
 
 namespace numira {
 
-// Keys by their virtual key code, as a control hears them.
-enum TVirtualKey : unsigned short { vkReturn = 0x0D, vkSpace = 0x20 };
-
 // A push button; a tab stop unless told otherwise.
 class TButton : public TWinControl {
  public:
@@ -17,11 +14,10 @@ class TButton : public TWinControl {
   }
 
   // A key pressed while the button has the focus; says whether the button used it. Enter clicks
-  // it, as desktop users expect (a held key's repeats click nothing more). Space is left to the
-  // presentation's own press and release.
-  bool KeyDown(unsigned short key, bool repeated) {
+  // it, as desktop users expect. Space is left to the presentation's own press and release.
+  bool PressKey(unsigned short key) {
     if (key != vkReturn) return false;
-    if (!repeated) Click();
+    Click();
     return true;
   }
 };

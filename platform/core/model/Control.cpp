@@ -123,6 +123,15 @@ void TWinControl::RemoveControl(TControl* control) {
   if (control->Align != alNone) Realign();
 }
 
+void TWinControl::SetFocus() {
+  if (ControlObserver* observer = FormObserver()) observer->FocusRequested(*this);
+}
+
+bool TWinControl::Focused() const {
+  const ControlObserver* observer = FormObserver();
+  return observer != nullptr && observer->FocusedControl() == this;
+}
+
 bool TWinControl::HasChild(const TControl* control) const {
   return std::find(controls_.begin(), controls_.end(), control) != controls_.end();
 }

@@ -93,6 +93,18 @@ class TWinControl : public TControl {
   Property<int> TabOrder;
   Property<bool> ParentBackground;
 
+  TKeyEvent OnKeyDown;
+  TNotifyEvent OnEnter;
+
+  // Asks the presentation for the keyboard focus; without one there is no focus to take.
+  void SetFocus();
+  bool Focused() const;
+
+  // Input, as the presentation delivers it: a key pressed while this control has the focus, and
+  // the focus arriving here.
+  void KeyDown(unsigned short& key, TShiftState shift) { OnKeyDown(this, key, shift); }
+  void Enter() { OnEnter(this); }
+
   // The children in stacking order, bottom first.
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }

@@ -7,6 +7,7 @@
 namespace numira {
 
 class TControl;
+class TWinControl;
 
 // The presentation of one form: told about every change to the controls shown in it, so it
 // redoes only what a change touches.
@@ -25,6 +26,9 @@ class ControlObserver {
   // News for the user of a screen reader, to be spoken once; nothing on screen changes. A
   // presentation that speaks to no assistive technology leaves it unsaid.
   virtual void Announce(const std::string& /*text*/) {}
+  // A control asks for the keyboard focus; which control has it is the presentation's to say.
+  virtual void FocusRequested(TWinControl& /*control*/) {}
+  virtual TWinControl* FocusedControl() const { return nullptr; }
 
   virtual ~ControlObserver() = default;
 };

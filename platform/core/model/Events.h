@@ -54,5 +54,19 @@ class TMethod {
 
 using TNotifyEvent = TMethod<TObject*>;
 using TMouseMoveEvent = TMethod<TObject*, TShiftState, int, int>;
+// A handler that gives the key a meaning sets it to 0, so nothing else acts on it.
+using TKeyEvent = TMethod<TObject*, unsigned short&, TShiftState>;
+
+// Keys by their virtual key code, as a control hears them.
+enum TVirtualKey : unsigned short {
+  vkTab = 0x09,
+  vkReturn = 0x0D,
+  vkEscape = 0x1B,
+  vkSpace = 0x20,
+  vkLeft = 0x25,
+  vkUp = 0x26,
+  vkRight = 0x27,
+  vkDown = 0x28,
+};
 
 }  // namespace numira

@@ -29,6 +29,8 @@ class TForm : public TWinControl {
   Property<TPosition> Position;
 
   TNotifyEvent OnActivate;
+  // The form's OnKeyDown hears every key before the focused control does.
+  bool KeyPreview = false;
 
   TBounds ClientRect() const override { return {0, 0, ClientWidth, ClientHeight}; }
 

@@ -53,6 +53,9 @@ AccessibleDescription DescribeSurface(const TWinControl& control) {
       d.name += label->Caption.Value();
     }
   }
+  d.focusable = control.TabStop || d.role == AccessibleRole::CheckBox || d.role == AccessibleRole::Alert;
+  // A box that no longer answers clicks is there to be read, not changed.
+  if (d.role == AccessibleRole::CheckBox && !control.OnClick) d.readOnly = true;
   // Anything that answers clicks can be clicked from the screen reader while it is on screen.
   if (control.OnClick && control.Showing()) {
     if (d.role == AccessibleRole::CheckBox) d.actions.push_back(AccessibleAction::Toggle);

@@ -34,6 +34,9 @@ struct AccessibleDescription {
   bool checked = false;
   bool readOnly = false;
   bool invisible = false;
+  // The keyboard can reach it: a tab stop, one of a group whose focus roves, or a warning that
+  // takes the focus.
+  bool focusable = false;
   // What the screen reader may do with it; each one is a click.
   std::vector<AccessibleAction> actions;
   friend bool operator==(const AccessibleDescription&, const AccessibleDescription&) = default;

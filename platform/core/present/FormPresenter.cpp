@@ -16,6 +16,8 @@ TWinControl* ParentOf(const TControl& control) { return control.Parent; }
 
 bool IsButton(const TControl& control) { return dynamic_cast<const TButton*>(&control) != nullptr; }
 
+bool IsArrow(unsigned short key) { return key >= vkLeft && key <= vkDown; }
+
 }  // namespace
 
 FormPresenter::FormPresenter(TForm& form, PresenterPort& port) : form_(form), port_(port) {
@@ -73,6 +75,7 @@ void FormPresenter::ForgetPeers(TControl& control) {
   for (int i = windowed.ControlCount() - 1; i >= 0; --i) ForgetPeers(*windowed.Controls(i));
   changedSurfaces_.erase(&windowed);
   if (savedFocus_ == &windowed) savedFocus_ = nullptr;
+  if (entered_ == &windowed) entered_ = nullptr;
   if (const auto mouse = mice_.find(&control); mouse != mice_.end()) {
     retiredMice_.push_back(std::move(mouse->second));
     mice_.erase(mouse);
@@ -167,13 +170,25 @@ void FormPresenter::ApplyVisibility(TWinControl& control) {
 void FormPresenter::ApplyTabOrder() { port_.SetTabOrder(TabStops(form_)); }
 
 void FormPresenter::FocusFirstTabStop() {
-  if (TWinControl* first = FirstFocus(form_)) port_.SetFocus(first);
+  if (TWinControl* first = FirstFocus(form_)) MoveFocus(first);
+}
+
+void FormPresenter::MoveFocus(TWinControl* control) {
+  port_.SetFocus(control);
+  NoteFocus(control);
+}
+
+void FormPresenter::NoteFocus(TWinControl* control) {
+  if (control == entered_) return;
+  entered_ = control;
+  if (control != nullptr) control->Enter();
 }
 
 // A toolkit would pass the focus on to the next button; the form keeps it instead, so a key
 // pressed next presses nothing.
 void FormPresenter::KeepFocusOffLeaving(TControl& leaving) {
-  if (TakesFocusAway(leaving, port_.FocusedControl())) port_.SetFocus(nullptr);
+  if (TakesFocusAway(leaving, port_.FocusedControl())) MoveFocus(nullptr);
+  if (entered_ != nullptr && TakesFocusAway(leaving, entered_)) entered_ = nullptr;
 }
 
 void FormPresenter::MarkGraphicChanged(const TControl& graphic) {
@@ -233,7 +248,7 @@ void FormPresenter::FocusArrived(bool fromAnotherWindowOfOurs) {
   hadFocus_ = true;
   if (std::exchange(deactivated_, false)) {
     TWinControl* saved = std::exchange(savedFocus_, nullptr);
-    port_.SetFocus(saved != nullptr && saved->Showing() ? saved : nullptr);
+    MoveFocus(saved != nullptr && saved->Showing() ? saved : nullptr);
   }
   if (activation_.FocusArrived(from)) ActivateForm();
 }
@@ -270,6 +285,7 @@ void FormPresenter::FormDestroyed() {
   formGone_ = true;
   formMouse_ = FormMouse{};
   savedFocus_ = nullptr;
+  entered_ = nullptr;
   peers_.clear();
   mice_.clear();
   changedSurfaces_.clear();
@@ -303,8 +319,25 @@ void FormPresenter::ButtonClicked(TWinControl& button) {
 }
 
 void FormPresenter::FocusNext(bool backwards) {
-  if (TWinControl* next = NextFocus(form_, port_.FocusedControl(), backwards)) port_.SetFocus(next);
+  if (formGone_) return;
+  TShiftState shift;
+  if (backwards) shift.Add(ShiftFlag::Shift);
+  unsigned short key = vkTab;
+  if (form_.KeyPreview) form_.KeyDown(key, shift);
+  if (key == 0) return;
+  if (TWinControl* next = NextFocus(form_, port_.FocusedControl(), backwards)) MoveFocus(next);
 }
+
+void FormPresenter::FocusMoved(TWinControl* control) {
+  if (formGone_ || (control != nullptr && !HasPeer(*control))) return;
+  NoteFocus(control);
+}
+
+void FormPresenter::FocusRequested(TWinControl& control) {
+  if (HasPeer(control)) MoveFocus(&control);
+}
+
+TWinControl* FormPresenter::FocusedControl() const { return formGone_ ? nullptr : port_.FocusedControl(); }
 
 void FormPresenter::DensityChanged() {
   for (const TControl* control : peers_) {
@@ -312,9 +345,17 @@ void FormPresenter::DensityChanged() {
   }
 }
 
-bool FormPresenter::KeyDown(TWinControl& control, unsigned short key, bool repeat) {
+bool FormPresenter::KeyDown(TWinControl& control, unsigned short key, TShiftState shift, bool repeat) {
+  if (formGone_ || !HasPeer(control)) return false;
   auto* button = dynamic_cast<TButton*>(&control);
-  return button != nullptr && HasPeer(control) && button->KeyDown(key, repeat);
+  // Space on a button is the toolkit's own press and release.
+  if (button != nullptr && key == vkSpace) return false;
+  // A held key walks on, but presses, toggles and dismisses once per stroke.
+  if (repeat && !IsArrow(key)) return true;
+  if (form_.KeyPreview) form_.KeyDown(key, shift);
+  if (key != 0 && &control != &form_) control.KeyDown(key, shift);
+  if (key == 0) return true;
+  return button != nullptr && button->PressKey(key);
 }
 
 }  // namespace numira

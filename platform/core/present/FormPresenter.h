@@ -58,10 +58,17 @@ class FormPresenter final : public ControlObserver {
   void MouseRelease(TMouseButton button, int x, int y);
   // A button the toolkit clicked, by mouse, Space or its own accessibility action.
   void ButtonClicked(TWinControl& button);
-  // A key on the focused control; true when the control gave it a meaning.
-  bool KeyDown(TWinControl& control, unsigned short key, bool repeat);
-  // Tab or Shift+Tab: round the form's stops, never out of the form.
+  // A key pressed on the focused control, or on the form when no control has the focus; true
+  // when the form or the control gave it a meaning, and the toolkit must then leave it alone.
+  bool KeyDown(TWinControl& control, unsigned short key, TShiftState shift, bool repeat);
+  bool KeyDown(TWinControl& control, unsigned short key, bool repeat) {
+    return KeyDown(control, key, {}, repeat);
+  }
+  // Tab or Shift+Tab: round the form's stops, never out of the form, unless the form keeps it.
   void FocusNext(bool backwards);
+  // The toolkit moved the focus by itself (a click on a button, a screen reader's request):
+  // nullptr when the window itself has it.
+  void FocusMoved(TWinControl* control);
   // The screen's density changed: every surface paints afresh.
   void DensityChanged();
 
@@ -71,6 +78,8 @@ class FormPresenter final : public ControlObserver {
   void CloseRequested() override;
   void FormDestroyed() override;
   void Announce(const std::string& text) override;
+  void FocusRequested(TWinControl& control) override;
+  TWinControl* FocusedControl() const override;
 
  private:
   void CreatePeers(TControl& control);
@@ -80,6 +89,9 @@ class FormPresenter final : public ControlObserver {
   void ApplyVisibility(TWinControl& control);
   void ApplyTabOrder();
   void FocusFirstTabStop();
+  void MoveFocus(TWinControl* control);
+  // The control hears that the focus arrived, once for each arrival however it was reported.
+  void NoteFocus(TWinControl* control);
   void KeepFocusOffLeaving(TControl& leaving);
   void MarkGraphicChanged(const TControl& graphic);
   void MarkSurfaceChanged(TWinControl& surface);
@@ -106,6 +118,7 @@ class FormPresenter final : public ControlObserver {
   bool hadFocus_ = false;
   bool deactivated_ = false;
   TWinControl* savedFocus_ = nullptr;
+  TWinControl* entered_ = nullptr;
   std::unordered_map<const TControl*, std::unique_ptr<SurfaceMouse>> mice_;
   FormMouse formMouse_;
   // The mice of surfaces gone: one may be running the handler that removed its surface.
