@@ -158,5 +158,24 @@ TEST_F(KeyboardLesson, EnterPressesTheFocusedButtonOnce) {
   EXPECT_TRUE(port.closed);
 }
 
+// A key that neither the form nor the focused control gives a meaning is the toolkit's: Space on
+// a button presses it, and any other goes on to whatever the toolkit does with it.
+TEST_F(KeyboardLesson, KeysWithoutAMeaningAreLeftToTheToolkit) {
+  struct Case {
+    const char* what;
+    TWinControl* control;
+    unsigned short key;
+  };
+  Press(vkTab);
+  const Case cases[] = {
+      {"Space on Exit", form.btnExit, vkSpace},   {"Escape on Exit", form.btnExit, vkEscape},
+      {"an arrow on Exit", form.btnExit, vkLeft}, {"Escape on the board", Cell(1), vkEscape},
+      {"Enter on the board", Cell(1), vkReturn},  {"Space on the window itself", &form, vkSpace},
+      {"a key no port names", &form, 0},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(presenter.KeyDown(*c.control, c.key, {}, false)) << c.what;
+  EXPECT_FALSE(port.closed);
+}
+
 }  // namespace
 }  // namespace numira

@@ -527,6 +527,9 @@ function inChinese(text) {
 }
 
 // The caption of the button holding the focus, or where else the focus is.
+// What focusedButton names the board by while its cursor cell has the focus.
+const FOCUSED_BOARD = "the form's numira-surface";
+
 function focusedButton(page) {
   return page.frame.evaluate(() => {
     const active = document.activeElement;
@@ -613,13 +616,14 @@ const MODES = {
           }
         };
         if ((await focusedButton(page)) !== 'Exit') throw new Failure(`the focus starts on ${await focusedButton(page)}`);
-        // Next is hidden at the start, so Exit is the form's only stop.
-        await keys([['Tab', 'Exit'], ['Shift+Tab', 'Exit']]);
+        // Next is hidden at the start: Exit and the board are the form's stops.
+        await keys([['Tab', FOCUSED_BOARD], ['Tab', 'Exit'], ['Shift+Tab', FOCUSED_BOARD], ['Shift+Tab', 'Exit']]);
         await page.click(centre(cellRect(50)));
         await poll('clicking cell 50 did not bring up Next', async () => [buttonShown(await page.grab(), NEXT), 'Next is hidden']);
         const afterClick = await focusedButton(page);
         if (afterClick !== 'Exit') throw new Failure(`clicking cell 50 took the focus from Exit to ${afterClick}`);
-        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', 'Exit'], ['Tab', '下一步'], ['Tab', 'Exit']]);
+        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', FOCUSED_BOARD], ['Shift+Tab', 'Exit'], ['Tab', FOCUSED_BOARD],
+          ['Tab', '下一步'], ['Tab', 'Exit']]);
         // The focus the page reports is the one the keys act on.
         await page.page.keyboard.press('Enter');
         await checkEnded(page, 'pressing Enter on Exit after Tab');

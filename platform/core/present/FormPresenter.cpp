@@ -346,7 +346,7 @@ void FormPresenter::DensityChanged() {
 }
 
 bool FormPresenter::KeyDown(TWinControl& control, unsigned short key, TShiftState shift, bool repeat) {
-  if (formGone_ || !HasPeer(control)) return false;
+  if (formGone_ || key == 0 || !HasPeer(control)) return false;
   auto* button = dynamic_cast<TButton*>(&control);
   // Space on a button is the toolkit's own press and release.
   if (button != nullptr && key == vkSpace) return false;
