@@ -526,15 +526,16 @@ function inChinese(text) {
   return /^[\p{Script=Han}\u3000-\u303f\uff00-\uffef]+$/u.test(text.replace(/\s/g, ''));
 }
 
-// The caption of the button holding the focus, or where else the focus is.
-// What focusedButton names the board by while its cursor cell has the focus.
-const FOCUSED_BOARD = "the form's numira-surface";
+// The caption of the button holding the focus, a number's check box by its number, or where else
+// the focus is.
+const FOCUSED_BOARD = 'check box 1';
 
 function focusedButton(page) {
   return page.frame.evaluate(() => {
     const active = document.activeElement;
     if (!active || active === document.body) return 'nothing (the page itself)';
     if (!active.closest('.numira-form')) return `${active.tagName} outside the form`;
+    if (active.getAttribute('role') === 'checkbox') return `check box ${active.textContent}`;
     return active.tagName === 'BUTTON' ? active.textContent : `the form's ${active.className || active.tagName}`;
   });
 }
