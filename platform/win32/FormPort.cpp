@@ -19,6 +19,8 @@ constexpr const wchar_t* kFormClass = L"NumiraForm";
 constexpr const wchar_t* kSurfaceClass = L"NumiraSurface";
 // Posted to the form so that the presenter flushes once the running handler has returned.
 constexpr UINT kFlush = WM_APP + 1;
+// Posted to the form with a window of ours: a screen reader's click on its control.
+constexpr UINT kAccessibleClick = WM_APP + 2;
 constexpr const wchar_t* kNoWindow = L"Numira cannot start: Windows would not create its window.";
 constexpr const wchar_t* kNoChildWindow = L"Numira cannot go on: Windows would not create a window.";
 
@@ -60,6 +62,11 @@ TMouseButton ButtonOf(UINT message) {
   }
 }
 
+// The client area is ours to describe; the frame and anything else Windows describes itself.
+bool IsClientObject(LPARAM objectId) {
+  return static_cast<DWORD>(objectId) == static_cast<DWORD>(OBJID_CLIENT);
+}
+
 bool SameProcess(HWND window) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
@@ -85,14 +92,17 @@ bool FormPort::RegisterClasses(HINSTANCE instance) {
 
 FormPort::FormPort(TForm& form, GdiTextMeasurer& measurer)
     : form_(form), measurer_(measurer), presenter_(form, *this) {
+  accessible_->host = this;
   presenter_.Build();
 }
 
 FormPort::~FormPort() {
-  // Nothing the window hears from here on reaches the presenter.
+  // Nothing the window hears from here on reaches the presenter, nor any screen reader the port.
+  accessible_->host = nullptr;
   windows_.clear();
   controls_.clear();
   if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
+  if (comStarted_) CoUninitialize();
 }
 
 void FormPort::FormDestroyed() {
@@ -139,6 +149,9 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
                            parentWindow, nullptr, GetModuleHandleW(nullptr), this);
   }
   if (peer == nullptr) Fail(kNoChildWindow);
+  // A button answers screen readers and reports its focus through the port as well.
+  if (dynamic_cast<TButton*>(&control) != nullptr)
+    SetWindowSubclass(peer, ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
   // Windows puts a new child window below its siblings; the model puts it on top.
   SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   windows_[&control] = peer;
@@ -178,7 +191,12 @@ void FormPort::PlacePeer(TWinControl& control) {
 
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
   HWND peer = WindowOf(control);
-  if (peer != nullptr) ::ShowWindow(peer, visible ? (peer == form_hwnd_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+  if (peer == nullptr) return;
+  ::ShowWindow(peer, visible ? (peer == form_hwnd_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+  // Windows tells of the window; the object inside is ours to tell of.
+  if (peer != form_hwnd_ && IsWindowVisible(form_hwnd_)) {
+    NotifyWindowEvent(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, peer, CHILDID_SELF);
+  }
 }
 
 void FormPort::RaisePeer(TWinControl& control) {
@@ -433,6 +451,12 @@ LRESULT FormPort::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       if (button == nullptr) break;
       return DrawButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *button, density_.Dpi());
     }
+    case WM_GETOBJECT:
+      if (IsClientObject(lParam)) return AccessibleObjectOf(hwnd, wParam);
+      break;
+    case WM_SETFOCUS:
+      NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
+      return 0;
     case WM_COMMAND:
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
         if (TWinControl* button = ControlOf(reinterpret_cast<HWND>(lParam)))
@@ -450,6 +474,17 @@ LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kFlush:
       presenter_.Flush();
+      return 0;
+    case kAccessibleClick:
+      // Only while the control is still there: the click may come after a step removed it.
+      if (TWinControl* control = ControlOf(reinterpret_cast<HWND>(wParam))) {
+        if (dynamic_cast<TButton*>(control) != nullptr) {
+          // The toolkit's own press, as a click of the mouse gives, reported as one.
+          SendMessageW(reinterpret_cast<HWND>(wParam), BM_CLICK, 0, 0);
+        } else {
+          control->Click();
+        }
+      }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -475,6 +510,106 @@ LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(form_hwnd_, message, wParam, lParam);
   }
+}
+
+LRESULT CALLBACK FormPort::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                      DWORD_PTR self) {
+  auto* port = reinterpret_cast<FormPort*>(self);
+  switch (message) {
+    case WM_GETOBJECT:
+      if (IsClientObject(lParam) && port->ControlOf(hwnd) != nullptr)
+        return port->AccessibleObjectOf(hwnd, wParam);
+      break;
+    case WM_SETFOCUS:
+      port->NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, ButtonProc, 0);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormPort::AccessibleObjectOf(HWND hwnd, WPARAM wParam) {
+  if (!comStarted_) {
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started)) return 0;
+    comStarted_ = true;
+  }
+  IAccessible* object = NewWindowAccessible(accessible_, hwnd);
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+  object->Release();
+  return result;
+}
+
+void FormPort::NotifyWindowEvent(DWORD event, HWND hwnd, LONG child) const {
+  NotifyWinEvent(event, hwnd, OBJID_CLIENT, child);
+}
+
+RECT FormPort::ScreenBounds(const TControl& control) const {
+  RECT r{};
+  HWND surface = control.Parent != nullptr ? WindowOf(*control.Parent) : nullptr;
+  if (surface == nullptr) return r;
+  r = density_.ToScreen(control.BoundsRect());
+  MapWindowPoints(surface, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void FormPort::ClickLater(HWND hwnd) {
+  PostMessageW(form_hwnd_, kAccessibleClick, reinterpret_cast<WPARAM>(hwnd), 0);
+}
+
+void FormPort::TakeFocus(HWND hwnd) { ::SetFocus(hwnd); }
+
+void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
+  if (!IsWindowVisible(form_hwnd_)) return;
+  HWND hwnd = nullptr;
+  LONG child = CHILDID_SELF;
+  if (control.IsWindowed()) {
+    hwnd = WindowOf(control);
+  } else if (control.Parent != nullptr) {
+    hwnd = WindowOf(*control.Parent);
+    child = AccessibleChildId(*this, *control.Parent, &control);
+  }
+  if (hwnd == nullptr) return;
+  // A painted control that has left is no longer listed: its surface's children changed.
+  if (notice == AccessibleNotice::Destroyed || child == 0) {
+    NotifyWindowEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
+    return;
+  }
+  switch (notice) {
+    case AccessibleNotice::NameChanged:
+      NotifyWindowEvent(EVENT_OBJECT_NAMECHANGE, hwnd, child);
+      break;
+    case AccessibleNotice::StateChanged:
+      NotifyWindowEvent(EVENT_OBJECT_STATECHANGE, hwnd, child);
+      break;
+    case AccessibleNotice::Shown:
+      NotifyWindowEvent(EVENT_OBJECT_SHOW, hwnd, child);
+      break;
+    case AccessibleNotice::Hidden:
+      NotifyWindowEvent(EVENT_OBJECT_HIDE, hwnd, child);
+      break;
+    case AccessibleNotice::Moved:
+      NotifyWindowEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, child);
+      break;
+    case AccessibleNotice::Alert:
+      NotifyWindowEvent(EVENT_SYSTEM_ALERT, hwnd, child);
+      break;
+    case AccessibleNotice::Destroyed:
+      break;
+  }
+}
+
+void FormPort::Announce(const std::string& text) {
+  announcement_ = ToUtf16(text);
+  const LONG child = AccessibleChildId(*this, form_, nullptr);
+  if (child == 0 || form_hwnd_ == nullptr) return;
+  // A client that keeps the names it has read learns the new one before the alert.
+  NotifyWindowEvent(EVENT_OBJECT_NAMECHANGE, form_hwnd_, child);
+  NotifyWindowEvent(EVENT_SYSTEM_ALERT, form_hwnd_, child);
 }
 
 }  // namespace numira::win32

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "AccessibleObject.h"
 #include "Dpi.h"
 #include "Form.h"
 #include "FormPresenter.h"
@@ -14,8 +16,9 @@
 namespace numira::win32 {
 
 // The presenter's calls carried out with the Win32 API: the form is a top-level window, a button
-// a Common Controls button, a panel a window that paints itself through GDI.
-class FormPort final : public PresenterPort {
+// a Common Controls button, a panel a window that paints itself through GDI. Screen readers read
+// the window through objects of its own, since Windows' stand-ins know nothing of what a panel is.
+class FormPort final : public PresenterPort, private AccessibleHost {
  public:
   // Text is measured by `measurer` at the window's density. Where Windows would not create the
   // window, says so in a message box and ends the process.
@@ -50,9 +53,8 @@ class FormPort final : public PresenterPort {
   void MoveFrame(TPoint at) override;
   FrameExtents Frame() const override;
   MonitorMap Monitors() const override;
-  // No screen reader hears the Windows version yet.
-  void NotifyAccessible(TControl& /*control*/, AccessibleNotice /*notice*/) override {}
-  void Announce(const std::string& /*text*/) override {}
+  void NotifyAccessible(TControl& control, AccessibleNotice notice) override;
+  void Announce(const std::string& text) override;
 
   // False where Windows would not register them.
   static bool RegisterClasses(HINSTANCE instance);
@@ -62,8 +64,19 @@ class FormPort final : public PresenterPort {
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleForm(UINT message, WPARAM wParam, LPARAM lParam);
 
-  TWinControl* ControlOf(HWND hwnd) const;
-  HWND WindowOf(const TControl& control) const;
+  static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+
+  TWinControl* ControlOf(HWND hwnd) const override;
+  HWND WindowOf(const TControl& control) const override;
+  RECT ScreenBounds(const TControl& control) const override;
+  void ClickLater(HWND hwnd) override;
+  void TakeFocus(HWND hwnd) override;
+  const std::wstring& Announcement() const override { return announcement_; }
+  // A screen reader asks a window of ours what it is.
+  LRESULT AccessibleObjectOf(HWND hwnd, WPARAM wParam);
+  // Tells screen readers that something of `hwnd`'s object changed.
+  void NotifyWindowEvent(DWORD event, HWND hwnd, LONG child) const;
 
   void CreateFormWindow();
   void ApplyButtonFont(HWND peer, const TWinControl& control, BOOL redraw) const;
@@ -85,6 +98,10 @@ class FormPort final : public PresenterPort {
   // Windows gives a hidden window no focus: the first focus waits for the show.
   HWND firstFocus_ = nullptr;
   bool hadFocus_ = false;
+  // COM starts with the first screen reader's question, so that a start without one pays nothing.
+  bool comStarted_ = false;
+  std::shared_ptr<AccessibleLink> accessible_ = std::make_shared<AccessibleLink>();
+  std::wstring announcement_;
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;
 };
