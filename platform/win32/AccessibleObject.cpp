@@ -75,12 +75,6 @@ VARIANT Long(LONG value) {
   return v;
 }
 
-// Until the core says so itself.
-bool Focusable(const AccessibleDescription& d) {
-  return d.role == AccessibleRole::CheckBox || d.role == AccessibleRole::Alert ||
-         d.role == AccessibleRole::Button;
-}
-
 bool Inside(const RECT& r, LONG x, LONG y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -373,7 +367,7 @@ class Accessible final : public IAccessible {
     if (!IsWindowVisible(self_.window)) r.state |= STATE_SYSTEM_INVISIBLE;
     // Whatever a click no longer reaches is out of use, as a disabled control is.
     if (d.readOnly) r.state |= STATE_SYSTEM_UNAVAILABLE;
-    if (Focusable(d)) r.state |= STATE_SYSTEM_FOCUSABLE;
+    if (d.focusable) r.state |= STATE_SYSTEM_FOCUSABLE;
     if (GetFocus() == self_.window) r.state |= STATE_SYSTEM_FOCUSED;
     if (!d.actions.empty()) {
       if (d.actions.front() == AccessibleAction::Toggle) {

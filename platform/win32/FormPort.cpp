@@ -47,6 +47,30 @@ TShiftState ShiftOf(WPARAM keys) {
   return s;
 }
 
+TShiftState KeyShift() {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Add(ShiftFlag::Shift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Add(ShiftFlag::Ctrl);
+  if (GetKeyState(VK_MENU) < 0) s.Add(ShiftFlag::Alt);
+  return s;
+}
+
+// The keys the form gives a meaning to, besides Tab. The keypad's Enter is VK_RETURN too.
+bool IsFormKey(WPARAM key) {
+  switch (key) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_SPACE:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 TMouseButton ButtonOf(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -223,13 +247,15 @@ void FormPort::SyncText(TWinControl& control) {
   }
 }
 
-// Tab itself goes through the presenter; the styles say the same to the dialog manager.
+// Tab itself goes through the presenter; the styles say the same to the dialog manager and to
+// screen readers. Any other panel takes the focus only when the presenter gives it.
 void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
   for (const auto& [control, peer] : windows_) {
-    if (dynamic_cast<const TButton*>(control) == nullptr) continue;
+    if (peer == form_hwnd_) continue;
     const bool stop = std::find(stops.begin(), stops.end(), control) != stops.end();
     const LONG_PTR style = GetWindowLongPtrW(peer, GWL_STYLE);
-    SetWindowLongPtrW(peer, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+    const LONG_PTR wanted = stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP};
+    if (wanted != style) SetWindowLongPtrW(peer, GWL_STYLE, wanted);
   }
 }
 
@@ -392,11 +418,19 @@ bool FormPort::PreTranslate(const MSG& message) {
     presenter_.FocusNext(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
+  if (!IsFormKey(message.wParam)) return false;
   // Bit 30 of a key message says the key was already down: a held key's repeat.
   const bool repeated = (message.lParam & (1L << 30)) != 0;
-  TWinControl* focused = FocusedControl();
-  return focused != nullptr &&
-         presenter_.KeyDown(*focused, static_cast<unsigned short>(message.wParam), repeated);
+  // The key goes to the window that has the focus: a control's peer, or the form itself.
+  TWinControl* focused = ControlOf(message.hwnd);
+  if (focused == nullptr) focused = &form_;
+  if (presenter_.KeyDown(*focused, static_cast<unsigned short>(message.wParam), KeyShift(), repeated))
+    return true;
+  // The control's own (Space presses a button), never the dialog manager's: its arrows would
+  // move the focus.
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+  return true;
 }
 
 void FormPort::Activated(HWND previous) {
@@ -455,7 +489,7 @@ LRESULT FormPort::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       if (IsClientObject(lParam)) return AccessibleObjectOf(hwnd, wParam);
       break;
     case WM_SETFOCUS:
-      NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
+      FocusArrivedAt(hwnd);
       return 0;
     case WM_COMMAND:
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
@@ -521,7 +555,7 @@ LRESULT CALLBACK FormPort::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LP
         return port->AccessibleObjectOf(hwnd, wParam);
       break;
     case WM_SETFOCUS:
-      port->NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
+      port->FocusArrivedAt(hwnd);
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, ButtonProc, 0);
@@ -542,6 +576,15 @@ LRESULT FormPort::AccessibleObjectOf(HWND hwnd, WPARAM wParam) {
   const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
   object->Release();
   return result;
+}
+
+void FormPort::FocusArrivedAt(HWND hwnd) {
+  TWinControl* control = ControlOf(hwnd);
+  if (control == nullptr) return;
+  // Where the presenter moved it itself, it knows already.
+  presenter_.FocusMoved(hwnd == form_hwnd_ ? nullptr : control);
+  // Windows tells of the window that has the focus; the object is ours to tell of.
+  NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
 }
 
 void FormPort::NotifyWindowEvent(DWORD event, HWND hwnd, LONG child) const {

@@ -28,8 +28,8 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   FormPort& operator=(const FormPort&) = delete;
 
   void Show() { presenter_.Show(); }
-  // Handles the keys the form and its buttons give a meaning to; false leaves the message to the
-  // dialog manager.
+  // Handles Tab and the keys the form and its controls give a meaning to; false leaves the
+  // message to the dialog manager.
   bool PreTranslate(const MSG& message);
 
   HWND Handle() const { return form_hwnd_; }
@@ -75,6 +75,8 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   const std::wstring& Announcement() const override { return announcement_; }
   // A screen reader asks a window of ours what it is.
   LRESULT AccessibleObjectOf(HWND hwnd, WPARAM wParam);
+  // The keyboard focus arrived at a window of ours, whoever put it there.
+  void FocusArrivedAt(HWND hwnd);
   // Tells screen readers that something of `hwnd`'s object changed.
   void NotifyWindowEvent(DWORD event, HWND hwnd, LONG child) const;
 

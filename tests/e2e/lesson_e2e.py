@@ -373,8 +373,9 @@ class Lesson:
     def press_next(self):
         self.click_at(centre(NEXT))
 
-    def check_warning(self, step, before, slip):
-        """The warning covers the board and buttons, the hint box shows through, a click clears it."""
+    def check_warning(self, step, before, slip, put_away=None, how="clicking the warning away"):
+        """The warning covers the board and buttons, the hint box shows through, a click (or
+        put_away) clears it."""
 
         def covered():
             shot = self.grab()
@@ -399,7 +400,10 @@ class Lesson:
             self.keep(shot, "step-wrong.png")
             self.kept_warning = True
 
-        self.click_at(QUIET_SPOT)
+        if put_away:
+            put_away()
+        else:
+            self.click_at(QUIET_SPOT)
 
         def cleared():
             shot = self.grab()
@@ -412,7 +416,7 @@ class Lesson:
                 return False, "the Next button did not come back"
             return True, shot
 
-        poll(f"step {step}: clicking the warning away", cleared)
+        poll(f"step {step}: {how}", cleared)
 
     def check_passed(self, step, title_before):
         """A right board loses its marked numbers, leaving window green; the rest stay as they were."""
@@ -504,6 +508,128 @@ class Lesson:
             raise Failure("the title still reads as at the start after the last step")
         self.keep(done, "step-done.png")
         self.clicks_change_nothing("after the last step", [2, 97, 4], settle=3)
+
+
+ARROWS = {"Left": (0, -1), "Right": (0, 1), "Up": (-1, 0), "Down": (1, 0)}
+
+
+def cursor_step(n, key, present):
+    """Where an arrow takes the board's cursor from n: the nearest remaining cell that way in its
+    row or column, or nowhere."""
+    r, c = divmod(n - 1, 10)
+    dr, dc = ARROWS[key]
+    while 0 <= r + dr < 10 and 0 <= c + dc < 10:
+        r, c = r + dr, c + dc
+        if r * 10 + c + 1 in present:
+            return r * 10 + c + 1
+    return n
+
+
+def cursor_path(start, goal, present):
+    """The fewest arrow keys that take the cursor from start to goal."""
+    paths, todo = {start: []}, [start]
+    for n in todo:
+        for key in ARROWS:
+            m = cursor_step(n, key, present)
+            if m not in paths:
+                paths[m] = paths[n] + [key]
+                todo.append(m)
+    if goal not in paths:
+        raise Failure(f"no arrow keys lead from cell {start} to cell {goal}")
+    return paths[goal]
+
+
+class KeyboardLesson(Lesson):
+    """The lesson by keyboard alone: Tab round Next, Exit and the board, arrows to a cell, Space on
+    it, Next pressed by Enter or Space, the warning put away by Escape, Space or Enter. The pointer
+    stays off the window, so the red frame the board shows is the cursor's."""
+
+    # The key that presses Next at each step, and the one that puts each slip's warning away.
+    NEXT_KEYS = ["Return", "space", "Return", "space", "Return"]
+    AWAY_KEYS = {2: "Escape", 4: "space", 5: "Return"}
+
+    def __init__(self, app, screenshots):
+        super().__init__(app, screenshots)
+        self.cursor = 1  # the lowest number on the board
+        self.focus = "Exit"  # the first focus at the start
+        run(["xdotool", "mousemove", "0", "0"], app.desk.input_env)
+
+    def keys(self, *names):
+        if names:
+            run(["xdotool", "key", "--delay", "60", *names], self.app.desk.input_env, timeout=120)
+
+    def to_board(self):
+        # The board is the last stop: Tab reaches it from Exit, Shift+Tab from Next or from the
+        # window itself (after a passed step).
+        keys = {"board": [], "Exit": ["Tab"], "Next": ["shift+Tab"], "window": ["shift+Tab"]}[self.focus]
+        self.focus = "board"
+        return keys
+
+    def to_next(self):
+        keys = {"Next": [], "board": ["Tab"], "Exit": ["shift+Tab"], "window": ["Tab", "shift+Tab"]}[self.focus]
+        self.focus = "Next"
+        return keys
+
+    def framed(self, what):
+        """The red frame stands around the cursor's cell."""
+        poll(f"{what}: no red frame around cell {self.cursor}, where the cursor should be",
+             lambda: (self.hover_frame_on(self.grab(), self.cursor), f"cell {self.cursor}'s left edge is not red"))
+
+    def toggle(self, cells, what):
+        keys = self.to_board()
+        for n in cells:
+            keys += cursor_path(self.cursor, n, self.present) + ["space"]
+            self.cursor = n
+            self.marked ^= {n}
+        self.keys(*keys)
+        shot = self.wait_board(what)
+        self.framed(what)
+        return shot
+
+    def press_next(self, key):
+        self.keys(*self.to_next(), key)
+
+    def passed(self):
+        """Next went away with the focus, which stays with the window; a removed cursor cell hands
+        the cursor to the lowest number above it, else the highest below."""
+        self.focus = "window"
+        left = self.present - self.marked
+        if self.cursor not in left:
+            above = [n for n in left if n > self.cursor]
+            self.cursor = min(above) if above else max(left)
+
+    def play(self):
+        title = self.grab().raw(TITLE)
+        for i, step in enumerate(LESSON, start=1):
+            marks = self.step_marks(step)
+            if step["wrong"]:
+                kind, n = step["wrong"]
+                slip = f"{n} left unmarked" if kind == "forget" else f"{n} marked too"
+                sent = [m for m in marks if m != n] if kind == "forget" else marks + [n]
+                before = self.toggle(sent, f"step {i}: Space on the cells did not mark them")
+                self.press_next("Return")
+                away = self.AWAY_KEYS[i]
+                self.check_warning(i, before, slip, lambda: self.keys(away), f"pressing {away} on the warning")
+                # Put away, the warning hands the focus back to Next.
+                self.focus = "Next"
+                self.toggle([n], f"step {i}: Space on {n} after the warning did not toggle it")
+            rest = [m for m in marks if m not in self.marked]
+            shot = self.toggle(rest, f"step {i}: Space on the cells did not mark them")
+            self.keep(shot, f"keys-step-{i}.png")
+            self.press_next(self.NEXT_KEYS[i - 1])
+            self.passed()
+            shot = self.check_passed(i, title)
+            title = shot.raw(TITLE)
+        if sorted(self.present) != PRIMES:
+            raise Failure(f"the numbers left are {sorted(self.present)}, not the primes below 100")
+        # Finished: Space on the board changes nothing, and the frame still follows the arrows.
+        goal = 97 if self.cursor != 97 else 2
+        self.keys(*self.to_board(), "space", *cursor_path(self.cursor, goal, self.present), "space")
+        self.cursor = goal
+        self.framed("after the last step, arrows on the board")
+        bad = self.board_mismatches(self.grab())
+        if bad:
+            raise Failure("after the last step Space changed the board: " + "; ".join(bad[:6]))
 
 
 def check_placement(app):
@@ -607,6 +733,21 @@ def mode_keyboard_exit(binary, workdir):
             # Keys are for a window that is ready: its board is up once it has activated.
             Lesson(app, None).wait_board("the board did not come up")
             close_with(app, f"pressing {key} at the start", lambda: run(["xdotool", "key", key], desk.env))
+
+
+def mode_keyboard_lesson(binary, workdir):
+    """The whole lesson by keyboard alone, judged on the screen, and Exit pressed by Enter."""
+    with new_desktop(workdir) as desk:
+        app = Numira(desk, binary)
+        check_placement(app)
+        shots = os.environ.get("NUMIRA_SCREENSHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        lesson = KeyboardLesson(app, shots)
+        lesson.wait_board("the board did not appear")
+        lesson.play()
+        # The board has the focus and Next is gone: Tab goes round to Exit.
+        close_with(app, "Tab to Exit and Enter", lambda: lesson.keys("Tab", "Return"))
 
 
 def mode_no_display(binary, workdir):
@@ -781,7 +922,7 @@ def mode_decoration(binary, workdir):
         close_with(app, "clicking the decoration's close box", lambda: lesson.click_at(CLOSE_BOX))
 
 
-MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "no_display": mode_no_display,
+MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "keyboard_lesson": mode_keyboard_lesson, "no_display": mode_no_display,
          "other_program": mode_other_program, "scaled_start": mode_scaled_start, "decoration": mode_decoration,
          "unseen_start": mode_unseen_start}
 
