@@ -11,6 +11,52 @@
 namespace numira::win32 {
 namespace {
 
+// The calls into COM and MSAA, from libraries loaded with a screen reader's first question.
+struct Libraries {
+  HRESULT(WINAPI* coInitializeEx)(LPVOID, DWORD) = nullptr;
+  void(WINAPI* coUninitialize)() = nullptr;
+  LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
+  HRESULT(WINAPI* accessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+  BSTR(WINAPI* sysAllocStringLen)(const OLECHAR*, UINT) = nullptr;
+};
+
+Libraries& Loaded() {
+  static Libraries libraries;
+  return libraries;
+}
+
+template <class F>
+bool Find(HMODULE library, const char* name, F& function) {
+  if (library == nullptr) return false;
+  // Through the generic function type, which converts to any other without a word.
+  function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+  return function != nullptr;
+}
+
+bool Load() {
+  Libraries& l = Loaded();
+  if (l.sysAllocStringLen != nullptr) return true;
+  HMODULE ole = LoadLibraryW(L"ole32.dll");
+  HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+  HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+  Libraries found;
+  if (!Find(ole, "CoInitializeEx", found.coInitializeEx) ||
+      !Find(ole, "CoUninitialize", found.coUninitialize) ||
+      !Find(oleacc, "LresultFromObject", found.lresultFromObject) ||
+      !Find(oleacc, "AccessibleObjectFromWindow", found.accessibleObjectFromWindow) ||
+      !Find(oleaut, "SysAllocStringLen", found.sysAllocStringLen)) {
+    return false;
+  }
+  l = found;
+  return true;
+}
+
+// What an out-parameter holds before it is given a value.
+void Empty(VARIANT* v) {
+  *v = VARIANT{};
+  v->vt = VT_EMPTY;
+}
+
 // What a window's object lists as its children: its painted texts in reading order, its windowed
 // children, and on the form the news announced last.
 struct Child {
@@ -63,13 +109,13 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  *out = Loaded().sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 VARIANT Long(LONG value) {
   VARIANT v;
-  VariantInit(&v);
+  Empty(&v);
   v.vt = VT_I4;
   v.lVal = value;
   return v;
@@ -140,8 +186,8 @@ class Accessible final : public IAccessible {
       *parent = NewWindowAccessible(link_, above);
       return S_OK;
     }
-    return AccessibleObjectFromWindow(self_.window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
-                                      reinterpret_cast<void**>(parent));
+    return Loaded().accessibleObjectFromWindow(self_.window, static_cast<DWORD>(OBJID_WINDOW),
+                                               __uuidof(IDispatch), reinterpret_cast<void**>(parent));
   }
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -174,7 +220,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
     if (role == nullptr) return E_POINTER;
-    VariantInit(role);
+    Empty(role);
     return WithReading(id, [&](const Reading& r) {
       *role = Long(r.role);
       return S_OK;
@@ -182,7 +228,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
     if (state == nullptr) return E_POINTER;
-    VariantInit(state);
+    Empty(state);
     return WithReading(id, [&](const Reading& r) {
       *state = Long(r.state);
       return S_OK;
@@ -205,7 +251,7 @@ class Accessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (focus == nullptr) return E_POINTER;
-    VariantInit(focus);
+    Empty(focus);
     AccessibleHost* host = Host();
     if (host == nullptr) return CO_E_OBJNOTCONNECTED;
     if (!IsWindowObject()) return S_FALSE;
@@ -229,7 +275,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (selection == nullptr) return E_POINTER;
-    VariantInit(selection);
+    Empty(selection);
     return DISP_E_MEMBERNOTFOUND;
   }
 
@@ -259,13 +305,13 @@ class Accessible final : public IAccessible {
   }
 
   HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* end) override {
-    if (end != nullptr) VariantInit(end);
+    if (end != nullptr) Empty(end);
     return DISP_E_MEMBERNOTFOUND;
   }
 
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
     if (hit == nullptr) return E_POINTER;
-    VariantInit(hit);
+    Empty(hit);
     AccessibleHost* host = Host();
     if (host == nullptr) return CO_E_OBJNOTCONNECTED;
     const std::optional<RECT> own = Location();
@@ -402,6 +448,16 @@ class Accessible final : public IAccessible {
 #pragma GCC diagnostic pop
 
 }  // namespace
+
+bool StartAccessibility() {
+  return Load() && SUCCEEDED(Loaded().coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void StopAccessibility() { Loaded().coUninitialize(); }
+
+LRESULT AccessibleResult(IAccessible* object, WPARAM wParam) {
+  return Loaded().lresultFromObject(__uuidof(IAccessible), wParam, object);
+}
 
 IAccessible* NewWindowAccessible(const std::shared_ptr<AccessibleLink>& link, HWND window) {
   return new Accessible(link, {window, nullptr, false});

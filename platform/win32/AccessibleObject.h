@@ -34,6 +34,14 @@ struct AccessibleLink {
   AccessibleHost* host = nullptr;
 };
 
+// COM on this thread, and the libraries MSAA needs: loaded when a screen reader first asks, so
+// that a start no screen reader watches pays for none of them. False where Windows has none.
+bool StartAccessibility();
+// After a successful start, once no object will be asked anything more.
+void StopAccessibility();
+// What the window answers a screen reader that asked for `object`, with the question's wParam.
+LRESULT AccessibleResult(IAccessible* object, WPARAM wParam);
+
 // The object a screen reader reads for a window of ours: the form's client area, a panel or a
 // button. The caller owns the one reference it is given.
 IAccessible* NewWindowAccessible(const std::shared_ptr<AccessibleLink>& link, HWND window);

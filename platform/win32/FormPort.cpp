@@ -126,7 +126,7 @@ FormPort::~FormPort() {
   windows_.clear();
   controls_.clear();
   if (IsWindow(form_hwnd_)) DestroyWindow(form_hwnd_);
-  if (comStarted_) CoUninitialize();
+  if (comStarted_) StopAccessibility();
 }
 
 void FormPort::FormDestroyed() {
@@ -568,12 +568,11 @@ LRESULT CALLBACK FormPort::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LP
 
 LRESULT FormPort::AccessibleObjectOf(HWND hwnd, WPARAM wParam) {
   if (!comStarted_) {
-    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(started)) return 0;
+    if (!StartAccessibility()) return 0;
     comStarted_ = true;
   }
   IAccessible* object = NewWindowAccessible(accessible_, hwnd);
-  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+  const LRESULT result = AccessibleResult(object, wParam);
   object->Release();
   return result;
 }

@@ -36,7 +36,7 @@ TOOLS = {
 
 # What every Windows since Vista has: a teacher copies one file and nothing else.
 SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "uxtheme.dll", "shell32.dll",
-                    "msvcrt.dll", "advapi32.dll", "msimg32.dll", "ole32.dll", "oleaut32.dll", "oleacc.dll"}
+                    "msvcrt.dll", "advapi32.dll", "msimg32.dll"}
 
 failures = []
 
