@@ -113,6 +113,9 @@ class Reader:
     def act(self, *names):
         self.run("do", *names)
 
+    def focus(self, name):
+        self.run("focus", name)
+
 
 def wrong_states(tree, wanted):
     """Complaints about objects whose states are not as wanted: {(role, name): (have, lack)}."""
@@ -227,6 +230,12 @@ def main(exe, client):
         reader.until("Right on the board", cell_focus(2))
         lesson.toggle([2], "Space on cell 2 did not mark it")
         reader.until("Space on cell 2", both(checked([2]), cell_focus(2)))
+
+        # A screen reader moves the focus itself: the board's cursor goes with it, and the frame.
+        reader.focus("45")
+        lesson.cursor = 45
+        lesson.framed("the screen reader's focus on cell 45")
+        reader.until("the screen reader's focus on cell 45", cell_focus(45))
 
         # A wrong step: the warning holds the focus as an alert until Escape puts it away.
         lesson.press_next("Return")

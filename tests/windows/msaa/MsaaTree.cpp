@@ -4,6 +4,7 @@
 //                        role "name" [states] (default action)
 //   MsaaTree windows     the object each child window answers for itself, one a line
 //   MsaaTree do NAME...  the default action of the first object of each NAME, in that order
+//   MsaaTree focus NAME  the keyboard focus to the first object named NAME (accSelect)
 //
 // Exit status 0 when done, 2 when no Numira window is there, 1 when MSAA fails.
 
@@ -196,7 +197,7 @@ int Run(int argc, wchar_t** argv) {
       return false;
     };
     Walk(Node{root, CHILDID_SELF}, 0, print);
-  } else if (command == L"do" && argc > 2) {
+  } else if ((command == L"do" || command == L"focus") && argc > 2) {
     // Found in one walk, then acted on: the window carries out each action after answering.
     std::vector<std::wstring> wanted(argv + 2, argv + argc);
     std::vector<Node> found(wanted.size(), Node{nullptr, CHILDID_SELF});
@@ -215,11 +216,13 @@ int Run(int argc, wchar_t** argv) {
         status = Fail("No object is named " + Utf8(wanted[i]) + ".");
         continue;
       }
-      const HRESULT result = found[i].object->accDoDefaultAction(Child(found[i].id));
-      if (FAILED(result)) {
+      const VARIANT id = Child(found[i].id);
+      const HRESULT result = command == L"do" ? found[i].object->accDoDefaultAction(id)
+                                              : found[i].object->accSelect(SELFLAG_TAKEFOCUS, id);
+      if (result != S_OK) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-        status = Fail("The default action of " + Utf8(wanted[i]) + " failed with " + code + ".");
+        status = Fail("Asking " + Utf8(wanted[i]) + " to " + Utf8(command) + " gave " + code + ".");
       }
     }
     for (Node& node : found) {
@@ -227,7 +230,7 @@ int Run(int argc, wchar_t** argv) {
     }
     if (status == 0) Say("done");
   } else {
-    status = Fail("usage: MsaaTree tree | windows | do NAME...");
+    status = Fail("usage: MsaaTree tree | windows | do NAME... | focus NAME");
   }
   root->Release();
   return status;
