@@ -3,10 +3,14 @@
 // the screenshots Chromium records in its trace; and the renderer's proportional set size.
 //
 // Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
+//                            [--before OLDER_DIST_WEB]
+// With --before, an older build of the page takes its turn in each round as well, so both builds are
+// measured against the peer in the same session.
 // The hand-written peer is put together from bench/peers/page with the page's own two faces.
 //
 // Both folders are served from 127.0.0.1 by one plain static server: it sends a file's .br or .gz
-// sibling when the browser accepts that encoding, as nginx's gzip_static and brotli_static do.
+// sibling when the browser accepts that encoding, as nginx's gzip_static and brotli_static do, and
+// answers a question whether a file changed (If-Modified-Since) as every static server does.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -19,7 +23,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, al
   return pairs;
 }, []));
 const PAIRS = Number(args.pairs ?? 10);
-const SITES = { numira: path.resolve(args.numira), peer: '' };
+const SITES = { numira: path.resolve(args.numira), peer: '', ...(args.before ? { before: path.resolve(args.before) } : {}) };
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.png': 'image/png', '.svg': 'image/svg+xml',
@@ -37,6 +41,13 @@ function serve() {
     const file = root && path.join(root, name);
     if (!file || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
+      return;
+    }
+    // A file not changed since the browser's copy is answered without its body, as any server does.
+    const modified = fs.statSync(file).mtime;
+    const since = Date.parse(req.headers['if-modified-since'] ?? '');
+    if (since >= Math.floor(modified.getTime() / 1000) * 1000) {
+      res.writeHead(304, { 'Last-Modified': modified.toUTCString(), Vary: 'Accept-Encoding' }).end();
       return;
     }
     const accepts = req.headers['accept-encoding'] ?? '';
@@ -61,6 +72,7 @@ function serve() {
 // The board is whole once the page shows its last picture: the form's text is in and nothing moves.
 const READY = {
   numira: () => document.getElementById('numira')?.dataset.state === 'running',
+  before: () => document.getElementById('numira')?.dataset.state === 'running',
   peer: () => document.fonts.status === 'loaded' && document.getElementById('logo').complete,
 };
 
@@ -138,10 +150,11 @@ async function main() {
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
   for (const p of await browser.pages()) await p.close();
-  const runs = { numira: [], peer: [] };
+  const names = Object.keys(SITES);
+  const runs = Object.fromEntries(names.map((n) => [n, []]));
   try {
     for (let i = 0; i < PAIRS; i++) {
-      for (const site of i % 2 ? ['peer', 'numira'] : ['numira', 'peer']) {
+      for (const site of i % 2 ? [...names].reverse() : names) {
         const context = await browser.createBrowserContext();
         bytesSent = 0;
         const cold = await traced(context, `${base}/${site}/`, READY[site]);
@@ -165,27 +178,28 @@ async function main() {
     }
     const decoder = await browser.newPage();
     const result = {};
-    for (const site of ['numira', 'peer']) {
+    for (const site of names) {
       result[site] = [];
       for (const r of runs[site]) {
         result[site].push({ cold: await boardTime(decoder, r.coldShots), warm: await boardTime(decoder, r.warmShots),
                             pss: r.pss, coldBytes: r.coldBytes, warmBytes: r.warmBytes });
       }
     }
-    const line = (what, key, unit, digits = 0) => {
-      const n = result.numira.map((r) => r[key]);
+    const line = (what, key, unit, digits = 0, site = 'numira') => {
+      const n = result[site].map((r) => r[key]);
       const p = result.peer.map((r) => r[key]);
       const ratios = n.map((v, i) => v / p[i]);
-      console.log(`${what.padEnd(28)} numira ${median(n).toFixed(digits)} ${unit}, peer ${median(p).toFixed(digits)} ${unit}; ` +
+      console.log(`${what.padEnd(28)} ${site} ${median(n).toFixed(digits)} ${unit}, peer ${median(p).toFixed(digits)} ${unit}; ` +
                   `ratio of medians ${(median(n) / median(p)).toFixed(2)}, median of pair ratios ` +
                   `${median(ratios).toFixed(2)} (${Math.min(...ratios).toFixed(2)}–${Math.max(...ratios).toFixed(2)})`);
     };
-    console.log(`${PAIRS} pairs, alternating; medians`);
-    line('cold, navigation to board', 'cold', 'ms');
-    line('warm, navigation to board', 'warm', 'ms');
-    line('renderer PSS after cold', 'pss', 'KiB');
-    line('bytes sent, cold', 'coldBytes', 'B');
-    line('bytes sent, warm', 'warmBytes', 'B');
+    console.log(`${PAIRS} rounds of ${names.join(', ')}, alternating; medians`);
+    for (const site of names.filter((n) => n !== 'peer')) {
+      line('cold, navigation to board', 'cold', 'ms', 0, site);
+      line('warm, navigation to board', 'warm', 'ms', 0, site);
+      line('renderer PSS after cold', 'pss', 'KiB', 0, site);
+      line('bytes sent, cold', 'coldBytes', 'B', 0, site);
+    }
     if (args.out) fs.writeFileSync(args.out, JSON.stringify(result, null, 1));
   } finally {
     await browser.close();

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs the page benchmark from a folder of its own that holds the driver from npm (the same locked
 # puppeteer-core the page's tests use).
-# usage: bash bench/page/run.sh DIST_WEB [PAIRS] [OUT.json]
+# usage: bash bench/page/run.sh DIST_WEB [PAIRS] [OUT.json] [OLDER_DIST_WEB]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -13,4 +13,4 @@ if [ ! -d "$work/node_modules/puppeteer-core" ]; then
   (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 node "$work/page_bench.mjs" --numira "$(cd "$1" && pwd)" --logo "$repo/resources/logo.bmp" --pairs "${2:-10}" \
-  ${3:+--out "$3"}
+  ${3:+--out "$3"} ${4:+--before "$(cd "$4" && pwd)"}

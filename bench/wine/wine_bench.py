@@ -2,7 +2,8 @@
 """Numira.exe against the same window written by hand in Win32 (bench/peers/win32), under Wine:
 from `wine PROGRAM.exe` to the whole board on the screen, run alternately, medians.
 
-usage: wine_bench.py NUMIRA_EXE PEER_EXE [PAIRS]
+usage: wine_bench.py NUMIRA_EXE PEER_EXE [PAIRS [OLDER_NUMIRA_EXE]]
+With an older Numira.exe, it takes its turn in each round as well, against the same peer.
 
 Each run has a display of its own (Xvfb with openbox) and a copy of one Wine prefix made at the
 start; Wine's own services are started in it before the clock starts, so the time is the program's.
@@ -79,27 +80,31 @@ def one_run(work, template, exe, watch, n):
 
 
 def main():
-    numira, peer = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    programs = {"numira": os.path.abspath(sys.argv[1]), "peer": os.path.abspath(sys.argv[2])}
     pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+    if len(sys.argv) > 4:
+        programs["before"] = os.path.abspath(sys.argv[4])
     work = tempfile.mkdtemp(prefix="numira-wine-bench-")
     try:
         watch = os.path.join(work, "board_watch")
         subprocess.run(["cc", "-O2", os.path.join(HERE, "board_watch.c"), "-lX11", "-o", watch], check=True)
         template = make_template(work)
-        times = {"numira": [], "peer": []}
+        times = {name: [] for name in programs}
         n = 0
         for i in range(pairs):
-            order = [("numira", numira), ("peer", peer)]
+            order = list(programs.items())
             for name, exe in order if i % 2 == 0 else reversed(order):
                 n += 1
                 times[name].append(one_run(work, template, exe, watch, n))
-            print(f"pair {i + 1}: numira {times['numira'][-1] * 1000:.0f} ms, peer {times['peer'][-1] * 1000:.0f} ms",
+            print(f"round {i + 1}: " + ", ".join(f"{k} {v[-1] * 1000:.0f} ms" for k, v in times.items()),
                   file=sys.stderr)
-        ratios = [a / b for a, b in zip(times["numira"], times["peer"])]
         med = {k: statistics.median(v) for k, v in times.items()}
-        print(f"{pairs} pairs, alternating; wine to the whole board: numira {med['numira'] * 1000:.0f} ms, "
-              f"peer {med['peer'] * 1000:.0f} ms; ratio of medians {med['numira'] / med['peer']:.2f}, "
-              f"median of pair ratios {statistics.median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f})")
+        print(f"{pairs} rounds, alternating; wine to the whole board, medians: "
+              + ", ".join(f"{k} {v * 1000:.0f} ms" for k, v in med.items()))
+        for name in (k for k in programs if k != "peer"):
+            ratios = [a / b for a, b in zip(times[name], times["peer"])]
+            print(f"{name} / peer: ratio of medians {med[name] / med['peer']:.2f}, median of round ratios "
+                  f"{statistics.median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f})")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
