@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Font.h"
 #include "WebFaces.h"
@@ -73,8 +74,14 @@ CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
 }
 
 double CanvasText::Width(const FontSpec& font, std::string_view text) const {
-  Use(CssFont(font));
-  return context_.call<val>("measureText", val(std::string(text)))["width"].as<double>();
+  const std::string css = CssFont(font);
+  std::string key = css + '\n';
+  key.append(text);
+  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  Use(css);
+  const double width = context_.call<val>("measureText", val(std::string(text)))["width"].as<double>();
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 int CanvasText::LineWidth(const FontSpec& font, std::string_view line) const {

@@ -34,6 +34,9 @@ class CanvasText final : public TextMeasurer {
   mutable emscripten::val context_;
   mutable std::string current_;
   mutable std::unordered_map<std::string, LineMetrics> metrics_;
+  // Each text is measured once per font: laying out a label and drawing it ask again, and every
+  // repaint of a number asks for the same few texts.
+  mutable std::unordered_map<std::string, double> widths_;
 };
 
 }  // namespace numira::web

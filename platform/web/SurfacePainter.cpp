@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,13 +30,28 @@ void ClipTo(val& context, const TBounds& r) {
 void SurfacePainter::Paint(val context, const TWinControl& control, const TBounds& area) const {
   context.call<void>("save");
   ClipTo(context, area);
+  // Each call crosses from the module to the page, so the colour and the font are set only when
+  // they change, outside the save that keeps each operation's clip, which undoes nothing of them.
+  std::string fillStyle;
+  std::string font;
+  const auto set = [&context](const char* what, std::string& current, std::string value) {
+    if (value == current) return;
+    context.set(what, value);
+    current = std::move(value);
+  };
   for (const DrawOp& op : ComposeSurface(control, area)) {
+    const auto* fill = std::get_if<FillRectOp>(&op.what);
+    const auto* text = std::get_if<TextOp>(&op.what);
+    if (fill != nullptr) set("fillStyle", fillStyle, CssColor(fill->color));
+    if (text != nullptr) {
+      set("font", font, CssFont(text->font));
+      set("fillStyle", fillStyle, CssColor(text->color));
+    }
     context.call<void>("save");
     ClipTo(context, op.clip);
-    if (const auto* fill = std::get_if<FillRectOp>(&op.what)) {
-      context.set("fillStyle", CssColor(fill->color));
+    if (fill != nullptr) {
       context.call<void>("fillRect", fill->rect.left, fill->rect.top, fill->rect.width, fill->rect.height);
-    } else if (const auto* text = std::get_if<TextOp>(&op.what)) {
+    } else if (text != nullptr) {
       Text(context, *text);
     } else if (const auto* image = std::get_if<ImageOp>(&op.what)) {
       Image(context, *image);
@@ -49,9 +65,6 @@ void SurfacePainter::Text(val& context, const TextOp& op) const {
   const std::vector<std::string>& lines = op.lines;
   const std::vector<TBounds> boxes = LineBoxes(op);
   const CanvasText::LineMetrics m = text_.Metrics(op.font);
-  const std::string ink = CssColor(op.color);
-  context.set("font", CssFont(op.font));
-  context.set("fillStyle", ink);
   const int px = op.font.pixelHeight;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const double width = text_.Width(op.font, lines[i]);

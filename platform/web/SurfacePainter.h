@@ -23,6 +23,7 @@ class SurfacePainter {
   void Paint(emscripten::val context, const TWinControl& control, const TBounds& area) const;
 
  private:
+  // Draws in the font and colour Paint has set.
   void Text(emscripten::val& context, const TextOp& op) const;
   void Image(emscripten::val& context, const ImageOp& op) const;
   // A prepared picture as a canvas, made once: canvases take straight, not premultiplied, RGBA.
