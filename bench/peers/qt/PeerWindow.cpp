@@ -78,7 +78,7 @@ class PeerWindow : public QWidget {
       p.fillRect(r.x(), r.y(), 1, 38, Qt::white);
       p.fillRect(r.x(), r.bottom(), 38, 1, QColor(160, 160, 160));
       p.fillRect(r.right(), r.y(), 1, 38, QColor(160, 160, 160));
-      p.setPen(marked_[n] ? Qt::cyan : Qt::blue);
+      p.setPen(marked_.at(static_cast<std::size_t>(n)) ? Qt::cyan : Qt::blue);
       p.drawText(r, Qt::AlignCenter, QString::number(n));
     }
   }
@@ -86,7 +86,7 @@ class PeerWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override {
     for (int n = 1; n <= 100; ++n) {
       if (!Cell(n).contains(event->position().toPoint())) continue;
-      marked_[n] = !marked_[n];
+      marked_.at(static_cast<std::size_t>(n)) = !marked_.at(static_cast<std::size_t>(n));
       next_->show();
       update(Cell(n));
     }
