@@ -144,6 +144,7 @@ void AccessibleLayer::Say(TControl& control, Item& item) {
   SetFlag(e, "aria-disabled", operable && d.actions.empty());
   e.set("hidden", d.invisible);
   item.said = std::move(d);
+  PlaceInTabOrder(control, item);
 }
 
 void AccessibleLayer::Sync(TControl& control) {
@@ -236,9 +237,15 @@ void AccessibleLayer::SetTabStops(const std::vector<TWinControl*>& stops) {
 }
 
 void AccessibleLayer::PlaceInTabOrder(const TControl& control, Item& item) {
-  if (!control.IsWindowed()) return;
   const bool stop = std::find(stops_.begin(), stops_.end(), &control) != stops_.end();
-  item.element.set("tabIndex", stop ? 0 : -1);
+  const int tabIndex = !item.said.focusable ? kNoTabIndex : stop ? 0 : -1;
+  if (tabIndex == item.tabIndex) return;
+  item.tabIndex = tabIndex;
+  if (tabIndex == kNoTabIndex) {
+    item.element.call<void>("removeAttribute", val("tabindex"));
+  } else {
+    item.element.set("tabIndex", tabIndex);
+  }
 }
 
 }  // namespace numira::web

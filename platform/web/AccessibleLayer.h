@@ -33,15 +33,20 @@ class AccessibleLayer {
   emscripten::val FocusElement(TControl& control);
   // The control whose element this is, if it is one of ours.
   TControl* ControlOf(const emscripten::val& element) const;
-  // Tab reaches exactly these; every other element only takes the focus when the form gives it.
+  // Tab reaches exactly these; every other element that the keyboard can reach only takes the
+  // focus when the form gives it.
   void SetTabStops(const std::vector<TWinControl*>& stops);
 
  private:
+  // An element the keyboard never reaches, not even when the form gives it the focus.
+  static constexpr int kNoTabIndex = -2;
+
   struct Item {
     int id = 0;
     emscripten::val element = emscripten::val::undefined();
     AccessibleDescription said;
     bool fresh = true;
+    int tabIndex = kNoTabIndex;
   };
 
   // Whether the core describes `control` as something this layer gives an element.

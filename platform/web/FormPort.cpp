@@ -22,11 +22,17 @@ val Create(const char* tag) { return Document().call<val>("createElement", val(t
 
 std::string Px(int v) { return std::to_string(v) + "px"; }
 
-TShiftState ShiftOf(const val& event) {
+// The keys held with a key or mouse event.
+TShiftState KeysHeld(const val& event) {
   TShiftState s;
   if (event["shiftKey"].as<bool>()) s.Add(ShiftFlag::Shift);
   if (event["altKey"].as<bool>()) s.Add(ShiftFlag::Alt);
   if (event["ctrlKey"].as<bool>()) s.Add(ShiftFlag::Ctrl);
+  return s;
+}
+
+TShiftState ShiftOf(const val& event) {
+  TShiftState s = KeysHeld(event);
   const int buttons = event["buttons"].as<int>();
   if (buttons & 1) s.Add(ShiftFlag::Left);
   if (buttons & 2) s.Add(ShiftFlag::Right);
@@ -34,11 +40,15 @@ TShiftState ShiftOf(const val& event) {
   return s;
 }
 
-// The virtual key of a key event that a control gives a meaning to; 0 otherwise.
+// The virtual key of a key the form gives a meaning to; 0 for any other. Enter is the main
+// keyboard's and the keypad's alike.
 unsigned short KeyOf(const val& event) {
-  const std::string key = event["key"].as<std::string>();
-  if (key == "Enter") return vkReturn;
-  return 0;
+  static const std::unordered_map<std::string, unsigned short> keys{
+      {"Enter", vkReturn}, {"Escape", vkEscape},    {" ", vkSpace},        {"ArrowLeft", vkLeft},
+      {"ArrowUp", vkUp},   {"ArrowRight", vkRight}, {"ArrowDown", vkDown},
+  };
+  const auto it = keys.find(event["key"].as<std::string>());
+  return it != keys.end() ? it->second : 0;
 }
 
 TMouseButton ButtonOf(const val& event) {
@@ -62,7 +72,9 @@ FormPort::FormPort(TForm& form, val host, const CanvasText& text)
 }
 
 FormPort::~FormPort() {
-  if (!root_.isUndefined()) root_.call<void>("remove");
+  if (root_.isUndefined()) return;
+  Document().call<void>("removeEventListener", val("keydown"), val::module_property("numiraEvent"));
+  root_.call<void>("remove");
 }
 
 void FormPort::FormDestroyed() {
@@ -71,6 +83,7 @@ void FormPort::FormDestroyed() {
   peers_.clear();
   byId_.clear();
   if (root_.isUndefined()) return;
+  Document().call<void>("removeEventListener", val("keydown"), val::module_property("numiraEvent"));
   root_.call<void>("remove");
   root_ = val::undefined();
 }
@@ -102,9 +115,11 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     peer.canvas.call<void>("setAttribute", val("aria-hidden"), val("true"));
     root_.call<void>("appendChild", peer.canvas);
     accessible_ = std::make_unique<AccessibleLayer>(form_, root_, std::string(kBoardName));
-    for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "keydown"}) {
+    for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "focusin"}) {
       root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
     }
+    // The document's, so that a key pressed while nothing has the focus reaches the form too.
+    Document().call<void>("addEventListener", val("keydown"), val::module_property("numiraEvent"));
     announcer_ = Create("div");
     announcer_.set("className", "numira-announcer");
     announcer_.call<void>("setAttribute", val("role"), val("status"));
@@ -227,7 +242,9 @@ void FormPort::SetFocus(TWinControl* control) {
     }
   }
   if (element.isUndefined()) return;
+  movingFocus_ = true;
   element.call<void>("focus");
+  movingFocus_ = false;
 }
 
 TWinControl* FormPort::FocusedControl() const {
@@ -275,6 +292,38 @@ void FormPort::Rescale() {
   presenter_.Flush();
 }
 
+TWinControl* FormPort::KeyTarget(const val& target) const {
+  if (target.isNull() || target.isUndefined() || root_.isUndefined()) return nullptr;
+  if (target.strictlyEquals(Document()["body"]) || target.strictlyEquals(Document()["documentElement"])) {
+    return &form_;
+  }
+  if (!root_.call<bool>("contains", target)) return nullptr;
+  if (TControl* own = accessible_->ControlOf(target)) {
+    return own->IsWindowed() ? static_cast<TWinControl*>(own) : &form_;
+  }
+  const val element = target.call<val>("closest", val("[data-peer]"));
+  TWinControl* control = element.isNull() ? nullptr : ControlOf(element);
+  return control != nullptr ? control : &form_;
+}
+
+void FormPort::HandleKey(val& event) {
+  TWinControl* control = KeyTarget(event["target"]);
+  if (control == nullptr) return;
+  const TShiftState shift = KeysHeld(event);
+  const std::string key = event["key"].as<std::string>();
+  // Tab is the form's alone: the page never moves the focus inside it, nor out of it.
+  if (key == "Tab" && !shift.Has(ShiftFlag::Ctrl) && !shift.Has(ShiftFlag::Alt)) {
+    event.call<void>("preventDefault");
+    presenter_.FocusNext(shift.Has(ShiftFlag::Shift));
+    return;
+  }
+  const unsigned short vk = KeyOf(event);
+  if (vk == 0) return;
+  // A used key does nothing more: Enter clicks a button once however long it is held, Space and
+  // the arrows scroll nothing.
+  if (presenter_.KeyDown(*control, vk, shift, event["repeat"].as<bool>())) event.call<void>("preventDefault");
+}
+
 void FormPort::HandleEvent(val event) {
   const std::string type = event["type"].as<std::string>();
   if (type == "mouseup") {
@@ -285,21 +334,22 @@ void FormPort::HandleEvent(val event) {
     presenter_.MouseRelease(ButtonOf(event), x, y);
     return;
   }
+  if (type == "keydown") {
+    HandleKey(event);
+    return;
+  }
+  if (type == "focusin") {
+    // The page moved the focus (a click on a button, a screen reader's own move), not the form.
+    if (!movingFocus_) {
+      TWinControl* control = KeyTarget(event["target"]);
+      presenter_.FocusMoved(control == &form_ ? nullptr : control);
+    }
+    return;
+  }
   const val element = event["target"].call<val>("closest", val("[data-peer], .numira-form"));
   if (element.isNull()) return;
   TWinControl* control = element["dataset"]["peer"].isUndefined() ? &form_ : ControlOf(element);
   if (control == nullptr) return;
-  if (type == "keydown") {
-    if (event["key"].as<std::string>() == "Tab") {
-      event.call<void>("preventDefault");
-      presenter_.FocusNext(event["shiftKey"].as<bool>());
-      return;
-    }
-    // Enter follows the button's own rule (a held key clicks once), not the browser's.
-    if (presenter_.KeyDown(*control, KeyOf(event), event["repeat"].as<bool>()))
-      event.call<void>("preventDefault");
-    return;
-  }
   if (PeerFor(control)->canvas.isUndefined()) {
     // Buttons: the browser already decided what a click is, by mouse or Space.
     if (type == "click") presenter_.ButtonClicked(*control);

@@ -27,7 +27,8 @@ class FormPort final : public PresenterPort {
   FormPort& operator=(const FormPort&) = delete;
 
   void Show() { presenter_.Show(); }
-  // A mouse, click or key event that reached the form's element.
+  // A mouse, click, focus or key event that reached the form's element, or a key pressed while
+  // nothing in the page has the focus.
   void HandleEvent(emscripten::val event);
   void Flush();
   // The page's density changed (zoom, another monitor): new backing stores, painted afresh.
@@ -65,6 +66,10 @@ class FormPort final : public PresenterPort {
 
   Peer* PeerFor(const TControl* control);
   TWinControl* ControlOf(const emscripten::val& element) const;
+  // The control a key or focus event's target stands for: the form itself for the form's element
+  // or for the page when nothing has the focus; nullptr for anything else in the page.
+  TWinControl* KeyTarget(const emscripten::val& target) const;
+  void HandleKey(emscripten::val& event);
   void SizeCanvas(const TWinControl& control, Peer& peer);
 
   TForm& form_;
@@ -73,6 +78,8 @@ class FormPort final : public PresenterPort {
   // Read out by screen readers, never seen.
   emscripten::val announcer_ = emscripten::val::undefined();
   std::unique_ptr<AccessibleLayer> accessible_;
+  // The page's focus events while the port itself moves the focus tell the presenter nothing new.
+  bool movingFocus_ = false;
   SurfacePainter painter_;
   double density_ = 1;
   std::unordered_map<const TControl*, Peer> peers_;

@@ -347,7 +347,8 @@ export class Lesson {
     return this.waitBoard(what);
   }
 
-  async checkWarning(step, before, slip) {
+  // `putAway` is how the learner makes the warning go: a click on it unless told otherwise.
+  async checkWarning(step, before, slip, putAway = () => this.page.click(QUIET_SPOT)) {
     const shot = await poll(`step ${step}: sending a board with ${slip} brought up no warning over the board`,
       async () => {
         const s = await this.page.grab();
@@ -367,8 +368,8 @@ export class Lesson {
       await this.page.keep(shot, 'step-wrong.png');
       this.keptWarning = true;
     }
-    await this.page.click(QUIET_SPOT);
-    await poll(`step ${step}: clicking the warning away`, async () => {
+    await putAway();
+    await poll(`step ${step}: putting the warning away`, async () => {
       const s = await this.page.grab();
       if (!buttonShown(s, EXIT)) return [false, 'the Exit button is still covered'];
       const changed = range(1, 100).filter((n) => s.raw(cellRect(n)) !== before.raw(cellRect(n)));
@@ -526,16 +527,14 @@ function inChinese(text) {
   return /^[\p{Script=Han}\u3000-\u303f\uff00-\uffef]+$/u.test(text.replace(/\s/g, ''));
 }
 
-// The caption of the button holding the focus, a number's check box by its number, or where else
-// the focus is.
-const FOCUSED_BOARD = 'check box 1';
-
+// The caption of the button holding the focus, the number of the board's cell holding it, or where
+// else the focus is.
 function focusedButton(page) {
   return page.frame.evaluate(() => {
     const active = document.activeElement;
     if (!active || active === document.body) return 'nothing (the page itself)';
     if (!active.closest('.numira-form')) return `${active.tagName} outside the form`;
-    if (active.getAttribute('role') === 'checkbox') return `check box ${active.textContent}`;
+    if (active.getAttribute('role') === 'checkbox') return `cell ${active.textContent}`;
     return active.tagName === 'BUTTON' ? active.textContent : `the form's ${active.className || active.tagName}`;
   });
 }
@@ -598,8 +597,9 @@ const MODES = {
     }
   },
 
-  // Tab and Shift+Tab go round the form's buttons and never out of the page, and a click on the
-  // board leaves the focus where it was, as on the desktops.
+  // Tab and Shift+Tab go round the form's stops (Next when it shows, Exit, the board) and never out
+  // of the page, wherever the focus was, even nowhere; a click on the board leaves the focus where
+  // it was, as on the desktops.
   async focus({ kind, dist, scale }) {
     const server = await serve(dist);
     try {
@@ -616,15 +616,27 @@ const MODES = {
             if (got !== want) throw new Failure(`${key} put the focus on ${got}, not on ${want}`);
           }
         };
+        // Outside the form: the page's margin, which takes no focus.
+        const away = async () => {
+          await page.page.mouse.click(page.origin[0] - 20, page.origin[1] - 20);
+          const got = await focusedButton(page);
+          if (got !== 'nothing (the page itself)') throw new Failure(`a click beside the form left the focus on ${got}`);
+        };
         if ((await focusedButton(page)) !== 'Exit') throw new Failure(`the focus starts on ${await focusedButton(page)}`);
-        // Next is hidden at the start: Exit and the board are the form's stops.
-        await keys([['Tab', FOCUSED_BOARD], ['Tab', 'Exit'], ['Shift+Tab', FOCUSED_BOARD], ['Shift+Tab', 'Exit']]);
+        // Next is hidden at the start, so Exit and the board are the form's stops.
+        await keys([['Tab', 'cell 1'], ['Tab', 'Exit'], ['Shift+Tab', 'cell 1'], ['Shift+Tab', 'Exit']]);
         await page.click(centre(cellRect(50)));
         await poll('clicking cell 50 did not bring up Next', async () => [buttonShown(await page.grab(), NEXT), 'Next is hidden']);
         const afterClick = await focusedButton(page);
         if (afterClick !== 'Exit') throw new Failure(`clicking cell 50 took the focus from Exit to ${afterClick}`);
-        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', FOCUSED_BOARD], ['Shift+Tab', 'Exit'], ['Tab', FOCUSED_BOARD],
+        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', 'cell 1'], ['Shift+Tab', 'Exit'], ['Tab', 'cell 1'],
           ['Tab', '下一步'], ['Tab', 'Exit']]);
+        // With nothing focused, Tab starts at the first stop and Shift+Tab at the last.
+        await away();
+        await keys([['Tab', '下一步']]);
+        await away();
+        await keys([['Shift+Tab', 'cell 1']]);
+        await keys([['Tab', '下一步'], ['Tab', 'Exit']]);
         // The focus the page reports is the one the keys act on.
         await page.page.keyboard.press('Enter');
         await checkEnded(page, 'pressing Enter on Exit after Tab');
