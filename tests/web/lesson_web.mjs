@@ -527,14 +527,14 @@ function inChinese(text) {
   return /^[\p{Script=Han}\u3000-\u303f\uff00-\uffef]+$/u.test(text.replace(/\s/g, ''));
 }
 
-// The caption of the button holding the focus, the number of the board's cell holding it, or where
+// The caption of the button holding the focus, a number's check box by its number, or where
 // else the focus is.
 function focusedButton(page) {
   return page.frame.evaluate(() => {
     const active = document.activeElement;
     if (!active || active === document.body) return 'nothing (the page itself)';
     if (!active.closest('.numira-form')) return `${active.tagName} outside the form`;
-    if (active.getAttribute('role') === 'checkbox') return `cell ${active.textContent}`;
+    if (active.getAttribute('role') === 'checkbox') return `check box ${active.textContent}`;
     return active.tagName === 'BUTTON' ? active.textContent : `the form's ${active.className || active.tagName}`;
   });
 }
@@ -624,18 +624,18 @@ const MODES = {
         };
         if ((await focusedButton(page)) !== 'Exit') throw new Failure(`the focus starts on ${await focusedButton(page)}`);
         // Next is hidden at the start, so Exit and the board are the form's stops.
-        await keys([['Tab', 'cell 1'], ['Tab', 'Exit'], ['Shift+Tab', 'cell 1'], ['Shift+Tab', 'Exit']]);
+        await keys([['Tab', 'check box 1'], ['Tab', 'Exit'], ['Shift+Tab', 'check box 1'], ['Shift+Tab', 'Exit']]);
         await page.click(centre(cellRect(50)));
         await poll('clicking cell 50 did not bring up Next', async () => [buttonShown(await page.grab(), NEXT), 'Next is hidden']);
         const afterClick = await focusedButton(page);
         if (afterClick !== 'Exit') throw new Failure(`clicking cell 50 took the focus from Exit to ${afterClick}`);
-        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', 'cell 1'], ['Shift+Tab', 'Exit'], ['Tab', 'cell 1'],
+        await keys([['Shift+Tab', '下一步'], ['Shift+Tab', 'check box 1'], ['Shift+Tab', 'Exit'], ['Tab', 'check box 1'],
           ['Tab', '下一步'], ['Tab', 'Exit']]);
         // With nothing focused, Tab starts at the first stop and Shift+Tab at the last.
         await away();
         await keys([['Tab', '下一步']]);
         await away();
-        await keys([['Shift+Tab', 'cell 1']]);
+        await keys([['Shift+Tab', 'check box 1']]);
         await keys([['Tab', '下一步'], ['Tab', 'Exit']]);
         // The focus the page reports is the one the keys act on.
         await page.page.keyboard.press('Enter');
