@@ -180,13 +180,16 @@ class SurfaceAccessible final : public QAccessibleWidget {
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    if (const TWinControl* control = Control()) {
-      const AccessibleDescription described = DescribeAccessible(*control);
-      if (described.checkable) {
-        state.checkable = true;
-        state.checked = described.checked;
-      }
+    const TWinControl* control = Control();
+    if (control == nullptr || widget()->isWindow()) return state;
+    const AccessibleDescription described = DescribeAccessible(*control);
+    if (described.checkable) {
+      state.checkable = true;
+      state.checked = described.checked;
     }
+    // Qt would say so of tab stops only; a cell off the tab cycle takes the focus all the same.
+    state.focusable = described.focusable;
+    state.readOnly = described.readOnly;
     return state;
   }
 
@@ -220,25 +223,32 @@ class SurfaceAccessible final : public QAccessibleWidget {
     return it != labels.end() ? QAccessibleWidget::childCount() + static_cast<int>(it - labels.begin()) : -1;
   }
 
-  // A click's worth of action for anything that answers clicks.
+  // A click's worth of action for anything that answers clicks, and the focus for anything that
+  // takes it: a screen reader moves the focus through this action.
   QStringList actionNames() const override {
-    QStringList names;
     const TWinControl* control = Control();
-    if (control != nullptr && widget()->isEnabled()) {
-      for (const AccessibleAction action : DescribeAccessible(*control).actions) {
-        names << (action == AccessibleAction::Toggle ? toggleAction() : pressAction());
-      }
+    if (control == nullptr || widget()->isWindow()) return QAccessibleWidget::actionNames();
+    QStringList names;
+    if (!widget()->isEnabled()) return names;
+    const AccessibleDescription described = DescribeAccessible(*control);
+    for (const AccessibleAction action : described.actions) {
+      names << (action == AccessibleAction::Toggle ? toggleAction() : pressAction());
     }
-    return names + QAccessibleWidget::actionNames();
+    if (described.focusable) names << setFocusAction();
+    return names;
   }
 
   void doAction(const QString& name) override {
-    TWinControl* control = Control();
-    if ((name == pressAction() || name == toggleAction()) && actionNames().contains(name)) {
-      control->Click();
+    if (widget()->isWindow()) {
+      QAccessibleWidget::doAction(name);
       return;
     }
-    QAccessibleWidget::doAction(name);
+    if (!actionNames().contains(name)) return;
+    if (name == pressAction() || name == toggleAction()) {
+      Control()->Click();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
   }
 
   // The label's interface, made and registered on first need unless `create` is false.

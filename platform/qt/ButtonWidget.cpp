@@ -1,6 +1,5 @@
 #include "ButtonWidget.h"
 
-#include <QKeyEvent>
 #include <QPalette>
 
 #include "FontMapping.h"
@@ -32,13 +31,6 @@ void ButtonWidget::SyncLook() {
 void ButtonWidget::SyncFocusPolicy() {
   if (control_ == nullptr) return;
   setFocusPolicy(control_->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void ButtonWidget::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  const unsigned short key = enter ? vkReturn : 0;
-  if (control_ != nullptr && key != 0 && presenter_.KeyDown(*control_, key, event->isAutoRepeat())) return;
-  QPushButton::keyPressEvent(event);
 }
 
 }  // namespace numira::qt

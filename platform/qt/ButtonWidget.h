@@ -22,9 +22,6 @@ class ButtonWidget : public QPushButton {
   // A tab stop takes the focus from Tab and clicks; any other button from clicks only.
   void SyncFocusPolicy();
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   TButton* control_;
   FormPresenter& presenter_;

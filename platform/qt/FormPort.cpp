@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "Accessibility.h"
 #include "Button.h"
@@ -21,6 +25,37 @@ namespace {
 void DetachPeer(QWidget* peer) {
   if (auto* surface = dynamic_cast<SurfaceWidget*>(peer)) surface->Detach();
   if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->Detach();
+}
+
+// The keys the presenter hears; 0 for the rest.
+unsigned short VirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_Escape:
+      return vkEscape;
+    case Qt::Key_Space:
+      return vkSpace;
+    case Qt::Key_Left:
+      return vkLeft;
+    case Qt::Key_Up:
+      return vkUp;
+    case Qt::Key_Right:
+      return vkRight;
+    case Qt::Key_Down:
+      return vkDown;
+    default:
+      return 0;
+  }
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
+  TShiftState s;
+  if (modifiers & Qt::ShiftModifier) s.Add(ShiftFlag::Shift);
+  if (modifiers & Qt::AltModifier) s.Add(ShiftFlag::Alt);
+  if (modifiers & Qt::ControlModifier) s.Add(ShiftFlag::Ctrl);
+  return s;
 }
 
 }  // namespace
@@ -62,6 +97,8 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     peer = new SurfaceWidget(control, presenter_, WidgetFor(*parent));
   }
   peer->setObjectName(QString::fromStdString(control.Name));
+  // Its keys and focus are heard before Qt's own handling acts on them.
+  peer->installEventFilter(this);
   peers_[&control] = peer;
 }
 
@@ -98,7 +135,13 @@ void FormPort::SyncText(TWinControl& control) {
 
 void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
   for (const auto& [control, peer] : peers_) {
-    if (auto* button = dynamic_cast<ButtonWidget*>(peer)) button->SyncFocusPolicy();
+    if (auto* button = dynamic_cast<ButtonWidget*>(peer)) {
+      button->SyncFocusPolicy();
+    } else if (peer != window_.get()) {
+      // What Qt tells a screen reader can be reached by keyboard; a click never focuses a panel.
+      const bool stop = std::find(stops.begin(), stops.end(), control) != stops.end();
+      peer->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+    }
   }
   for (std::size_t i = 1; i < stops.size(); ++i)
     QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
@@ -133,7 +176,11 @@ void FormPort::RequestFlush() {
 
 void FormPort::SetFocus(TWinControl* control) {
   QWidget* peer = control != nullptr ? WidgetFor(*control) : window_.get();
-  if (peer != nullptr) peer->setFocus();
+  if (peer == nullptr) return;
+  const bool outer = settingFocus_;
+  settingFocus_ = true;
+  peer->setFocus();
+  settingFocus_ = outer;
 }
 
 TWinControl* FormPort::FocusedControl() const {
@@ -182,14 +229,59 @@ void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
 
 void FormPort::Announce(const std::string& text) { AccessibleAnnounce(*this, text); }
 
-// A window is exposed only once the desktop has mapped it, and a window manager frames a window
-// before it maps it: from here on the frame is known, and the first frame can show the board.
 bool FormPort::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == window_->windowHandle() &&
-      window_->windowHandle()->isExposed()) {
-    presenter_.WindowExposed();
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return watched->isWidgetType() &&
+             KeyPressed(static_cast<QWidget*>(watched), static_cast<QKeyEvent&>(*event));
+    case QEvent::FocusIn:
+      if (watched->isWidgetType())
+        FocusCameIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent&>(*event));
+      break;
+    case QEvent::Expose:
+      // A window is exposed only once the desktop has mapped it, and a window manager frames a
+      // window before it maps it: from here on the frame is known, and the first frame can show
+      // the board.
+      if (window_ != nullptr && watched == window_->windowHandle() && window_->windowHandle()->isExposed()) {
+        presenter_.WindowExposed();
+      }
+      break;
+    default:
+      break;
   }
   return false;
+}
+
+TWinControl* FormPort::ControlOf(QObject* widget) {
+  if (auto* surface = dynamic_cast<SurfaceWidget*>(widget)) return surface->Control();
+  if (auto* button = dynamic_cast<ButtonWidget*>(widget)) return button->Control();
+  return nullptr;
+}
+
+bool FormPort::KeyPressed(QWidget* widget, const QKeyEvent& event) {
+  TWinControl* control = ControlOf(widget);
+  // A key the focused widget leaves goes on to its parents: it was heard where it was pressed.
+  // The window's own focus child, as Qt sends it the keys even where no desktop activates the
+  // window; with none, the window itself hears them.
+  QWidget* focused = window_ != nullptr ? window_->focusWidget() : nullptr;
+  if (control == nullptr || widget != (focused != nullptr ? focused : window_.get())) return false;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+  if (tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+    presenter_.FocusNext(event.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier));
+    return true;
+  }
+  const unsigned short key = VirtualKey(event.key());
+  return key != 0 && presenter_.KeyDown(*control, key, ShiftOf(modifiers), event.isAutoRepeat());
+}
+
+// A click on a button or a screen reader's request moved the focus. The window's return puts its
+// own focus child back, which the presenter hears of as the window's arrival.
+void FormPort::FocusCameIn(QWidget* widget, const QFocusEvent& event) {
+  if (settingFocus_ || event.reason() == Qt::ActiveWindowFocusReason) return;
+  TWinControl* control = ControlOf(widget);
+  if (control == nullptr) return;
+  presenter_.FocusMoved(control != &Form() ? control : nullptr);
 }
 
 void FormPort::OnFocusWindowChanged(QWindow* window) {

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QWindow>
 
+class QFocusEvent;
+class QKeyEvent;
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,10 +71,17 @@ class FormPort final : public QObject, public PresenterPort {
   void WatchWindow();
   void OnFocusWindowChanged(QWindow* window);
   void OnWindowMoved();
+  // The control a widget of ours shows; the form for the window.
+  static TWinControl* ControlOf(QObject* widget);
+  // Tab and the keys the presenter gives a meaning; true when the toolkit must not act on it.
+  bool KeyPressed(QWidget* widget, const QKeyEvent& event);
+  void FocusCameIn(QWidget* widget, const QFocusEvent& event);
 
   std::unique_ptr<FormWidget> window_;
   std::unordered_map<const TControl*, QWidget*> peers_;
   QPointer<QWindow> lastFocusWindow_;
+  // The focus moving now is the presenter's own doing.
+  bool settingFocus_ = false;
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;
 };

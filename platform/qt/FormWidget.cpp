@@ -23,4 +23,6 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool FormWidget::focusNextPrevChild(bool /*next*/) { return true; }
+
 }  // namespace numira::qt

@@ -14,6 +14,9 @@ class FormWidget final : public SurfaceWidget {
  protected:
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Tab, a button's arrows and a hidden focus would each move the focus along Qt's chain; only
+  // the presenter moves it.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   FormPort& port_;

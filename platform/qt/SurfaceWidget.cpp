@@ -42,6 +42,7 @@ SurfaceWidget::SurfaceWidget(TWinControl& control, FormPresenter& presenter, QWi
   // Every pixel is painted here, the parent's surface included where it shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  // Never from a click: only the presenter gives a panel the focus, and Tab only to a tab stop.
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -77,5 +78,9 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y(), 2);
 }
+
+void SurfaceWidget::focusInEvent(QFocusEvent* /*event*/) {}
+
+void SurfaceWidget::focusOutEvent(QFocusEvent* /*event*/) {}
 
 }  // namespace numira::qt
