@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <initializer_list>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +35,7 @@ class Keyboard : public WindowTest {
     QTest::keyClick(Window()->windowHandle(), key.key, key.modifiers);
     Settle();
   }
-  void Press(const std::vector<Key>& keys) {
+  void Press(std::initializer_list<Key> keys) {
     for (const Key& key : keys) Press(key);
   }
   // What Qt has focused, named as the learner sees it.
@@ -49,16 +51,20 @@ class Keyboard : public WindowTest {
     }
     return "something else";
   }
-  bool FramedByRed(const QImage& shot, int n) const {
+  static bool FramedByRed(const QImage& shot, int n) {
     const TBounds cell = CellBounds(n);
     return shot.pixel(cell.left - 1, cell.top + 19) == kRed &&
            shot.pixel(cell.left + 38, cell.top + 19) == kRed;
   }
-  bool Marked(const QImage& shot, int n) const {
+  // Text is antialiased: pixels close to aqua count.
+  static bool Marked(const QImage& shot, int n) {
     const TBounds cell = CellBounds(n);
     int aqua = 0;
     for (int y = cell.top; y < cell.top + cell.height; ++y) {
-      for (int x = cell.left; x < cell.left + cell.width; ++x) aqua += shot.pixel(x, y) == kAqua ? 1 : 0;
+      for (int x = cell.left; x < cell.left + cell.width; ++x) {
+        const QRgb p = shot.pixel(x, y);
+        aqua += qRed(p) < 60 && qGreen(p) > 200 && qBlue(p) > 200 ? 1 : 0;
+      }
     }
     return aqua > 20;
   }
