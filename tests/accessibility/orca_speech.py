@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """What Orca, Debian's screen reader, says while a learner works the whole lesson through its
 actions: the message after a wrong step, the new title and hint after a right one, the closing text
-at the end, each once, and nothing of the lesson while the window is being built. Orca runs with its
-speech switched off and writes every utterance to its debug file as a line SPEECH OUTPUT: '...'.
-Runs inside session.py, which gives it a display, a session bus and the accessibility bus.
+at the end, each once, and nothing of the lesson while the window is being built. With --keys the
+learner uses the keyboard alone: Tab onto the board, the arrows, Space, Enter on Next and Escape on
+the warning. Orca runs with its speech switched off and writes every utterance to its debug file as
+a line SPEECH OUTPUT: '...'. Runs inside session.py, which gives it a display, a session bus and the
+accessibility bus.
 
-usage: session.py -- python3 orca_speech.py PATH/TO/orca PATH/TO/Numira
+usage: session.py -- python3 orca_speech.py [--keys] PATH/TO/orca PATH/TO/Numira
 """
 
 import os
@@ -123,6 +125,72 @@ def play(window, orca):
     next_step("完成")
 
 
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True, timeout=60)
+
+
+def play_by_keys(window, orca):
+    """A learner with no mouse and no sight: Tab onto the board, the arrows, Space, a wrong step
+    put away by Escape, and a pass. Each move waits until Orca has said what it heard, and until
+    the window shows what the keys did."""
+    nxt = find(window, pyatspi.ROLE_PUSH_BUTTON, "下一步")
+    warning = find(window, pyatspi.ROLE_ALERT)
+    title = find(window, pyatspi.ROLE_LABEL, FIRST_TITLE)
+    if nxt is None or warning is None or title is None:
+        raise Failure(f"Next, the warning or the title is missing: {[c.name for c in children(window)]}")
+
+    def focused(acc):
+        return lambda: has(acc, pyatspi.STATE_FOCUSED)
+
+    def cell(n):
+        return cells_of(window)[str(n)]
+
+    def step(what, names, done):
+        keys(*names)
+        wait_for(what, done)
+        wait_until_quiet(orca, what)
+
+    wait_for("the window to be active", lambda: has(window, pyatspi.STATE_ACTIVE))
+    wait_until_quiet(orca, "the window came")
+    step("Tab onto the board", ["Tab"], focused(cell(1)))
+    step("the cursor to move right", ["Right"], focused(cell(2)))
+    step("Space to mark 2", ["space"], lambda: has(cell(2), pyatspi.STATE_CHECKED))
+    step("Space to mark 1", ["Left", "space"], lambda: has(cell(1), pyatspi.STATE_CHECKED))
+    step("Next to take the focus", ["Tab"], focused(nxt))
+    step("the warning to take the focus", ["Return"], focused(warning))
+    step("Escape to put the warning away", ["Escape"], lambda: focused(nxt)() and not has(warning, pyatspi.STATE_SHOWING))
+    step("Space to unmark 2", ["shift+Tab", "Right", "space"], lambda: not has(cell(2), pyatspi.STATE_CHECKED))
+    step("Next to take the focus again", ["Tab"], focused(nxt))
+    step("the second step", ["Return"], lambda: title.name == "步驟二")
+    # Orca writes its log in blocks: a few more words, so that all of the above reaches the file.
+    step("the board to take the focus after the pass", ["shift+Tab"], focused(cell(2)))
+    step("the cursor to move down", ["Down"], focused(cell(12)))
+    exit_button = find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit")
+    step("Exit to take the focus", ["Tab"], focused(exit_button))
+    return exit_button
+
+
+# What a learner working by keys hears, in this order: the cell as the board takes the focus and as
+# the cursor moves, Orca's word for a mark, the warning as it takes the focus, the step after a pass.
+HEARD_BY_KEYS = [
+    ("the first cell as the board takes the focus", re.compile(r"^1 check box not checked")),
+    ("the next cell as the cursor moves", re.compile(r"^2 check box not checked")),
+    ("the mark Space made", re.compile(r"^checked$")),
+    ("the warning as it shows", re.compile(re.escape(WRONG_FIRST))),
+    ("the second step after the pass", re.compile(re.escape(SECOND))),
+]
+
+
+def check_keys(spoken):
+    at = 0
+    for what, heard in HEARD_BY_KEYS:
+        found = next((i for i in range(at, len(spoken)) if heard.search(spoken[i].strip())), None)
+        if found is None:
+            raise Failure(f"Orca did not say {what} ({heard.pattern!r}) after {spoken[at - 1]!r}" if at else
+                          f"Orca did not say {what} ({heard.pattern!r})")
+        at = found + 1
+
+
 def check(spoken):
     where = []
     for text in HEARD_IN_ORDER:
@@ -136,7 +204,7 @@ def check(spoken):
         raise Failure("Orca announced the first step while the window was being built")
 
 
-def main(orca_path, numira_path):
+def main(orca_path, numira_path, by_keys):
     if not os.access(orca_path, os.X_OK):
         print(f"FAIL: no screen reader at {orca_path}; Debian's package is orca")
         return 1
@@ -153,9 +221,13 @@ def main(orca_path, numira_path):
             wait_for("Orca to listen", orca_listens())
             with numira(numira_path) as program:
                 window = wait_for("the window with its hundred cells", board_built)
-                play(window, orca)
+                if by_keys:
+                    play_by_keys(window, orca)
+                else:
+                    play(window, orca)
                 # Orca leaves its event loop on SIGINT once it next hears something; leaving the
-                # program is that. Only then is its debug file complete.
+                # program is that. Only then is its debug file complete. A key would wait on a
+                # screen reader that is leaving, so the program is left through its action.
                 orca.send_signal(signal.SIGINT)
                 act(find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit"), "Press")
                 if program.wait(timeout=TIMEOUT) != 0:
@@ -164,8 +236,12 @@ def main(orca_path, numira_path):
             with open(debug_file, encoding="utf-8", errors="replace") as f:
                 spoken = [m.group(1) for m in map(SPOKEN.search, f) if m]
             print("Orca said:\n  " + "\n  ".join(spoken))
-            check(spoken)
-            print("a screen reader's user hears each step's news once, and in order")
+            if by_keys:
+                check_keys(spoken)
+                print("a screen reader's user working by keys hears the board, the marks, the warning and the new step")
+            else:
+                check(spoken)
+                print("a screen reader's user hears each step's news once, and in order")
             return 0
         except (Failure, subprocess.TimeoutExpired) as e:
             print("FAIL:", e)
@@ -177,6 +253,10 @@ def main(orca_path, numira_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    by_keys = args[:1] == ["--keys"]
+    if by_keys:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(args[0], args[1], by_keys))
