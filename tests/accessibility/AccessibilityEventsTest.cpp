@@ -129,11 +129,17 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndTheWarningTakesTheFocusEveryTime) {
     EXPECT_EQ(alerts[0].role, QAccessible::AlertMessage);
     EXPECT_EQ(alerts[0].name, TaughtStepAt(0)->error);
     // The warning takes the focus, and the screen reader reads it from there; an announcement
-    // besides would say it twice.
+    // besides would say it twice. The click gave Next the focus first.
     const std::vector<Heard> focused = HeardOf(QAccessible::Focus);
     ASSERT_FALSE(focused.empty()) << "attempt " << attempt;
     EXPECT_EQ(focused.back().object, Widget(*form_->paneWarning));
+    EXPECT_EQ(focused.back().role, QAccessible::AlertMessage);
     EXPECT_EQ(focused.back().name, TaughtStepAt(0)->error);
+    EXPECT_EQ(std::count_if(focused.begin(), focused.end(),
+                            [&](const Heard& h) { return h.object == Widget(*form_->paneWarning); }),
+              1)
+        << "attempt " << attempt;
+    EXPECT_TRUE(Of(*form_->paneWarning)->state().focused);
     EXPECT_TRUE(Spoken().empty()) << "attempt " << attempt;
     Log().clear();
     ClickAt(QPoint(200, 200));
@@ -142,6 +148,57 @@ TEST_F(AccessibleWindow, AWrongBoardAlertsAndTheWarningTakesTheFocusEveryTime) {
     EXPECT_TRUE(HeardOf(QAccessible::Alert).empty()) << "putting the warning away is no alert";
     EXPECT_TRUE(Spoken().empty()) << "putting the warning away says nothing";
   }
+}
+
+// By keys, the board takes the focus at its cursor's cell and the focus follows the cursor; every
+// cell reads as able to take it, the one a Tab reaches or not.
+TEST_F(AccessibleWindow, TheFocusIsHeardOnTheCellUnderTheCursor) {
+  ReadTree();
+  for (const int n : Numbers()) EXPECT_TRUE(Of(*Cell(n))->state().focusable) << n;
+  struct Move {
+    Qt::Key key;
+    int cell;
+  };
+  for (const Move move : {Move{Qt::Key_Tab, 1}, Move{Qt::Key_Right, 2}, Move{Qt::Key_Down, 12}}) {
+    Log().clear();
+    QTest::keyClick(Window()->windowHandle(), move.key);
+    Settle();
+    const std::vector<Heard> focused = HeardOf(QAccessible::Focus);
+    ASSERT_EQ(focused.size(), 1u) << QTest::toString(move.key);
+    EXPECT_EQ(focused[0].object, Widget(*Cell(move.cell)));
+    EXPECT_EQ(focused[0].role, QAccessible::CheckBox);
+    EXPECT_EQ(focused[0].name, std::to_string(move.cell));
+    EXPECT_TRUE(Of(*Cell(move.cell))->state().focused);
+  }
+  Log().clear();
+  QTest::keyClick(Window()->windowHandle(), Qt::Key_Space);
+  Settle();
+  std::vector<Heard> changes;
+  for (const Heard& h : HeardOf(QAccessible::StateChanged)) {
+    if (h.checkChanged) changes.push_back(h);
+  }
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].name, "12");
+  EXPECT_TRUE(changes[0].checked);
+}
+
+// A screen reader may put the focus on any cell itself (AT-SPI's grabFocus is this action): the
+// window hears of it, and its cursor and frame go there.
+TEST_F(AccessibleWindow, AScreenReaderFocusingACellMovesTheCursorThere) {
+  QAccessibleInterface* cell = Of(*Cell(37));
+  ASSERT_TRUE(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+  cell->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+  Settle();
+  EXPECT_TRUE(cell->state().focused);
+  const TBounds place = Cell(37)->BoundsRect();
+  EXPECT_EQ(form_->boxSelect->BoundsRect(), (TBounds{place.left - 2, place.top - 2, 42, 42}));
+  QTest::keyClick(Window()->windowHandle(), Qt::Key_Right);
+  Settle();
+  EXPECT_TRUE(Of(*Cell(38))->state().focused);
+  // Tab round the window comes back to the cell the screen reader chose, moved on by the key.
+  for (int i = 0; i < 2; ++i) QTest::keyClick(Window()->windowHandle(), Qt::Key_Tab);
+  Settle();
+  EXPECT_TRUE(Of(*Cell(38))->state().focused);
 }
 
 // A client that keeps the names it has read must learn the new one before the showing.
@@ -228,6 +285,8 @@ TEST_F(AccessibleWindow, ALabelsInterfaceOutlivesItsLabelAndItsWindowSafely) {
   EXPECT_TRUE(title == nullptr || !title->isValid());
 }
 
+// After the finish the numbers are there to be read: nothing to press or toggle, read-only, and
+// still within the keyboard's reach.
 TEST_F(AccessibleWindow, OnceTheLessonIsOverTheRemainingNumbersOfferNothingToPress) {
   for (const int key : {0, 2, 3, 5, 7}) {
     MarkByClicking(RequiredMarks(key, Numbers()));
@@ -237,8 +296,12 @@ TEST_F(AccessibleWindow, OnceTheLessonIsOverTheRemainingNumbersOfferNothingToPre
   ASSERT_EQ(Numbers().size(), 25u);
   for (const int n : Numbers()) {
     QAccessibleInterface* cell = Of(*Cell(n));
-    EXPECT_TRUE(cell->actionInterface()->actionNames().isEmpty()) << n;
+    EXPECT_EQ(cell->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::setFocusAction()})
+        << n;
     EXPECT_FALSE(cell->state().checked) << n;
+    EXPECT_TRUE(cell->state().readOnly) << n;
+    EXPECT_TRUE(cell->state().focusable) << n;
   }
 }
 

@@ -61,6 +61,13 @@ def main(path):
             for name, cell in cells.items():
                 if has(cell, pyatspi.STATE_CHECKED) or not has(cell, pyatspi.STATE_SHOWING):
                     raise Failure(f"cell {name} starts checked or hidden")
+            # The keyboard reaches every cell, and a screen reader may put the focus on any of them.
+            unreachable = [name for name, cell in cells.items() if not has(cell, pyatspi.STATE_FOCUSABLE)]
+            if unreachable:
+                raise Failure(f"cells {sorted(unreachable, key=int)[:8]} cannot take the focus")
+            if not cells["37"].queryComponent().grabFocus():
+                raise Failure("cell 37 refused the focus a screen reader asked for")
+            wait_for("cell 37 to read as focused", lambda: has(cells["37"], pyatspi.STATE_FOCUSED))
             nxt = find(window, pyatspi.ROLE_PUSH_BUTTON, "下一步")
             leave = find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit")
             alert = find(window, pyatspi.ROLE_ALERT)
