@@ -179,7 +179,7 @@ void FormPort::SetFocus(TWinControl* control) {
   if (peer == nullptr) return;
   const bool outer = settingFocus_;
   settingFocus_ = true;
-  peer->setFocus();
+  peer->setFocus(focusReason_);
   settingFocus_ = outer;
 }
 
@@ -267,12 +267,20 @@ bool FormPort::KeyPressed(QWidget* widget, const QKeyEvent& event) {
   if (control == nullptr || widget != (focused != nullptr ? focused : window_.get())) return false;
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+  // A focus the keyboard moves is one Qt shows on the button it reaches.
+  const Qt::FocusReason outer = focusReason_;
+  bool used = true;
   if (tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-    presenter_.FocusNext(event.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier));
-    return true;
+    const bool backwards = event.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+    focusReason_ = backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    presenter_.FocusNext(backwards);
+  } else {
+    const unsigned short key = VirtualKey(event.key());
+    focusReason_ = Qt::ShortcutFocusReason;
+    used = key != 0 && presenter_.KeyDown(*control, key, ShiftOf(modifiers), event.isAutoRepeat());
   }
-  const unsigned short key = VirtualKey(event.key());
-  return key != 0 && presenter_.KeyDown(*control, key, ShiftOf(modifiers), event.isAutoRepeat());
+  focusReason_ = outer;
+  return used;
 }
 
 // A click on a button or a screen reader's request moved the focus. The window's return puts its

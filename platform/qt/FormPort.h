@@ -82,6 +82,8 @@ class FormPort final : public QObject, public PresenterPort {
   QPointer<QWindow> lastFocusWindow_;
   // The focus moving now is the presenter's own doing.
   bool settingFocus_ = false;
+  // Why the presenter moves the focus: a key, or anything else.
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;
 };

@@ -97,15 +97,16 @@ TEST_F(DarkDesktop, BothCaptionsReadAgainstTheirFace) {
 // Qt shows where the focus is once the keyboard has moved it, as Windows does.
 TEST_F(DarkDesktop, FocusAndPressStillShow) {
   ShowNext();
-  const auto tab = [this] {
-    QTest::keyClick(Window()->windowHandle(), Qt::Key_Tab);
+  // Next comes before Exit in the round.
+  const auto tab = [this](Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(Window()->windowHandle(), Qt::Key_Tab, modifiers);
     Settle();
   };
-  tab();
+  tab(Qt::ShiftModifier);
   ASSERT_TRUE(Widget(*form_->btnNext)->hasFocus());
   const QImage nextFocused = GrabButton(*form_->btnNext);
   const QImage exitUnfocused = GrabButton(*form_->btnExit);
-  tab();
+  tab(Qt::NoModifier);
   ASSERT_TRUE(Widget(*form_->btnExit)->hasFocus());
   // A few pixels of outline are enough to see, a stray one is not.
   constexpr int kVisible = 40;
@@ -113,7 +114,7 @@ TEST_F(DarkDesktop, FocusAndPressStillShow) {
   EXPECT_GE(DifferingPixels(exitUnfocused, GrabButton(*form_->btnExit)), kVisible) << "Exit taking the focus";
 
   // Pressed and let go outside, so nothing is clicked.
-  tab();
+  tab(Qt::ShiftModifier);
   QWidget* next = Widget(*form_->btnNext);
   QTest::mousePress(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
   const QImage nextPressed = GrabButton(*form_->btnNext);
