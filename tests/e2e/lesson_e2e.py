@@ -542,7 +542,7 @@ def cursor_path(start, goal, present):
 class KeyboardLesson(Lesson):
     """The lesson by keyboard alone: Tab round Next, Exit and the board, arrows to a cell, Space on
     it, Next pressed by Enter or Space, the warning put away by Escape, Space or Enter. The pointer
-    stays off the window, so the red frame the board shows is the cursor's."""
+    stays off the cells, so the red frame the board shows is the cursor's."""
 
     # The key that presses Next at each step, and the one that puts each slip's warning away.
     NEXT_KEYS = ["Return", "space", "Return", "space", "Return"]
@@ -552,7 +552,9 @@ class KeyboardLesson(Lesson):
         super().__init__(app, screenshots)
         self.cursor = 1  # the lowest number on the board
         self.focus = "Exit"  # the first focus at the start
-        run(["xdotool", "mousemove", "0", "0"], app.desk.input_env)
+        # On the window's bare surface, where it moves no frame: with no window manager the keys go
+        # to the window under the pointer.
+        self.move_to(*QUIET_SPOT)
 
     def keys(self, *names):
         if names:
