@@ -617,7 +617,7 @@ void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
   }
   if (hwnd == nullptr) return;
   // A painted control that has left is no longer listed: its surface's children changed.
-  if (notice == AccessibleNotice::Destroyed || child == 0) {
+  if (notice == AccessibleNotice::Destroyed || (!control.IsWindowed() && child == 0)) {
     NotifyWindowEvent(EVENT_OBJECT_REORDER, hwnd, CHILDID_SELF);
     return;
   }

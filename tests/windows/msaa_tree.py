@@ -8,8 +8,9 @@ works it by keyboard alone (xdotool) and through the screen reader's default act
 move MsaaTree.exe, a client built with the program, prints the tree it reads, and the tree is
 checked: the cells as check buttons named 1 to 100, checked and focused as the keys left them, the
 title and the hint as text, the warning as an alert while it shows, the news after a passed step,
-and after the finish cells that no longer act. Wine hands events across processes unreliably, so
-the tree is read again until it is right. Set NUMIRA_MSAA_TREES to a folder to keep the trees read.
+and after the finish cells that no longer act. The tree is read again until it is right, so a
+change is not missed for want of an event; the events a screen reader hears while the keys work
+the board are checked apart. Set NUMIRA_MSAA_TREES to a folder to keep the trees read.
 """
 
 import os
@@ -30,6 +31,13 @@ WARNING = "錯誤：正確的步驟是把 1 刪除，其餘的數目暫時不用
 DONE_TITLE = "完成"
 NEXT, EXIT = "下一步", "Exit"
 TREE_TIMEOUT = 90.0  # each reading makes a few hundred calls across processes
+
+# What a screen reader listening to the window hears while the keys work the board, by the line
+# MsaaTree prints for each event: the event, then the object it names.
+HEARD = (("the focus on cell 1", 'focus checkbutton "1" ['),
+         ("cell 2 checked by Space", 'state checkbutton "2" [checked,'),
+         ("the warning's alert", f'alert alert "{WARNING}" [focused,'),
+         ("the news of the next step", f'alert alert "{SECOND_TITLE} {SECOND_HINT}" ['))
 
 
 class Node:
@@ -109,6 +117,15 @@ class Reader:
                 f.write(tree.text + "\n")
         print(f"-- {what}\n{tree.excerpt()}\n")
         return tree
+
+    def listen(self):
+        """Starts hearing the window's events; what is heard is in heard()."""
+        self.desk.spawn("msaa-events", ["wine", self.client, "events", "900"], env=self.desk.launcher.wine.env)
+        poll("MsaaTree did not start listening", lambda: ("listening" in self.heard(), self.heard()[-2000:]),
+             timeout=60)
+
+    def heard(self):
+        return self.desk.log("msaa-events")
 
     def act(self, *names):
         self.run("do", *names)
@@ -223,6 +240,7 @@ def main(exe, client):
             raise Failure(f"the child windows do not each answer for themselves:\n{windows[:600]}")
 
         # The board by keys: the cursor's cell holds the focus, Space checks it.
+        reader.listen()
         lesson.keys(*lesson.to_board())
         reader.until("Tab onto the board", cell_focus(1))
         lesson.keys("Right")
@@ -255,6 +273,9 @@ def main(exe, client):
         reader.until("Next pressed by Space on a right board", both(second_step, checked([], gone=[1])))
         lesson.present -= {1}
         lesson.marked.clear()
+        for what, line in HEARD:
+            poll(f"a screen reader listening did not hear {what}",
+                 lambda: (line in reader.heard(), f"it heard:\n{reader.heard()[-3000:]}"), timeout=30)
 
         # The rest of the lesson by default actions alone, Next included.
         for p in (2, 3, 5, 7):

@@ -5,6 +5,8 @@
 //   MsaaTree windows     the object each child window answers for itself, one a line
 //   MsaaTree do NAME...  the default action of the first object of each NAME, in that order
 //   MsaaTree focus NAME  the keyboard focus to the first object named NAME (accSelect)
+//   MsaaTree events S    for S seconds, each event Numira raises as it arrives: what it is, then
+//                        the object it names, read as the tree reads it
 //
 // Exit status 0 when done, 2 when no Numira window is there, 1 when MSAA fails.
 
@@ -180,10 +182,69 @@ BOOL CALLBACK ListChild(HWND window, LPARAM /*unused*/) {
   return TRUE;
 }
 
+std::string EventName(DWORD event) {
+  switch (event) {
+    case EVENT_SYSTEM_ALERT:
+      return "alert";
+    case EVENT_OBJECT_SHOW:
+      return "show";
+    case EVENT_OBJECT_HIDE:
+      return "hide";
+    case EVENT_OBJECT_REORDER:
+      return "reorder";
+    case EVENT_OBJECT_FOCUS:
+      return "focus";
+    case EVENT_OBJECT_STATECHANGE:
+      return "state";
+    case EVENT_OBJECT_LOCATIONCHANGE:
+      return "location";
+    case EVENT_OBJECT_NAMECHANGE:
+      return "name";
+    default:
+      return {};
+  }
+}
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  const std::string name = EventName(event);
+  if (name.empty() || object != OBJID_CLIENT) return;
+  IAccessible* source = nullptr;
+  VARIANT id;
+  VariantInit(&id);
+  if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object), static_cast<DWORD>(child), &source,
+                                       &id)) ||
+      source == nullptr) {
+    Say(name + " (gone)");
+    return;
+  }
+  Say(name + " " + Line(Node{source, id.vt == VT_I4 ? id.lVal : CHILDID_SELF}));
+  VariantClear(&id);
+  source->Release();
+}
+
+// Everything Numira's process tells screen readers for `seconds`, as it arrives.
+int Listen(HWND window, DWORD seconds) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Heard, process, 0, WINEVENT_OUTOFCONTEXT);
+  if (hook == nullptr) return Fail("Windows would not hook Numira's events.");
+  Say("listening");
+  const ULONGLONG end = GetTickCount64() + seconds * 1000ULL;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  UnhookWinEvent(hook);
+  return 0;
+}
+
 int Run(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"tree";
   HWND window = FindWindowW(L"NumiraForm", nullptr);
   if (window == nullptr) return Fail("No Numira window is there.", 2);
+  if (command == L"events" && argc > 2) return Listen(window, static_cast<DWORD>(_wtoi(argv[2])));
   if (command == L"windows") {
     EnumChildWindows(window, ListChild, 0);
     return 0;
@@ -230,7 +291,7 @@ int Run(int argc, wchar_t** argv) {
     }
     if (status == 0) Say("done");
   } else {
-    status = Fail("usage: MsaaTree tree | windows | do NAME... | focus NAME");
+    status = Fail("usage: MsaaTree tree | windows | do NAME... | focus NAME | events SECONDS");
   }
   root->Release();
   return status;
