@@ -16,12 +16,12 @@ PROBES = {"numira": "numira_startup_probe", "peer": "numira_peer_window_probe", 
 
 
 def instructions(probe, out):
-    runtime = tempfile.mkdtemp(prefix="numira-callgrind-")
-    os.chmod(runtime, 0o700)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
-    done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", probe], env=env,
-                          capture_output=True, text=True, timeout=900, check=True)
+    with tempfile.TemporaryDirectory(prefix="numira-callgrind-") as runtime:
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", probe], env=env,
+                              capture_output=True, text=True, timeout=900, check=True)
     return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
 
 
