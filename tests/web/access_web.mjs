@@ -403,6 +403,9 @@ async function keyboardRun({ kind, dist, shots }) {
         cells: PRIMES, title: '完成', hint: '恭喜你完成了，現在剩下的數目全都是質數了。', inert: true,
         focused: `checkbox ${lesson.cursor}`, stop: String(lesson.cursor),
       });
+      if (process.env.NUMIRA_AX_EXCERPTS) {
+        fs.appendFileSync(process.env.NUMIRA_AX_EXCERPTS, `== ${kind}: after the last step\n${tree.excerpt.join('\n')}\n`);
+      }
       // Tab skips the hidden Next: from the board to Exit, and Enter presses it.
       await lesson.press('Tab');
       await lesson.press('Enter');
