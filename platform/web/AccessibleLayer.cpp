@@ -43,6 +43,10 @@ const char* RoleName(AccessibleRole role) {
   }
 }
 
+bool SamePlace(const TBounds& a, const TBounds& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
 // Where the control lies in the form's client area.
 TBounds FormPlace(const TControl& control) {
   TBounds r = control.BoundsRect();
@@ -109,11 +113,15 @@ void AccessibleLayer::Say(TControl& control, Item& item) {
   AccessibleDescription d = DescribeAccessible(control);
   const TBounds place = FormPlace(control);
   val& e = item.element;
-  val style = e["style"];
-  style.set("left", Px(place.left));
-  style.set("top", Px(place.top));
-  style.set("width", Px(place.width));
-  style.set("height", Px(place.height));
+  // Each flush says every control again: only what changed reaches the page.
+  if (item.fresh || !SamePlace(place, item.place)) {
+    item.place = place;
+    val style = e["style"];
+    style.set("left", Px(place.left));
+    style.set("top", Px(place.top));
+    style.set("width", Px(place.width));
+    style.set("height", Px(place.height));
+  }
   if (!item.fresh && d == item.said) return;
   const AccessibleDescription& was = item.said;
   const bool all = item.fresh;

@@ -8,6 +8,7 @@
 
 #include "AccessibleDescription.h"
 #include "Form.h"
+#include "Geometry.h"
 
 namespace numira::web {
 
@@ -45,6 +46,7 @@ class AccessibleLayer {
     int id = 0;
     emscripten::val element = emscripten::val::undefined();
     AccessibleDescription said;
+    TBounds place{};
     bool fresh = true;
     int tabIndex = kNoTabIndex;
   };
