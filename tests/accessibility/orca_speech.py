@@ -218,7 +218,8 @@ def main(orca_path, numira_path, by_keys):
                    "--debug-file", debug_file]
         orca = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_for("Orca to listen", orca_listens())
+            # Orca loads its Python world before it listens, slowly on a busy machine.
+            wait_for("Orca to listen", orca_listens(), timeout=3 * TIMEOUT)
             with numira(numira_path) as program:
                 window = wait_for("the window with its hundred cells", board_built)
                 if by_keys:
