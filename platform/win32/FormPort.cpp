@@ -580,10 +580,9 @@ LRESULT FormPort::AccessibleObjectOf(HWND hwnd, WPARAM wParam) {
 void FormPort::FocusArrivedAt(HWND hwnd) {
   TWinControl* control = ControlOf(hwnd);
   if (control == nullptr) return;
-  // Where the presenter moved it itself, it knows already.
+  // Where the presenter moved it itself, it knows already. Screen readers hear it from Windows,
+  // which raises the focus event for the window's client object: ours.
   presenter_.FocusMoved(hwnd == form_hwnd_ ? nullptr : control);
-  // Windows tells of the window that has the focus; the object is ours to tell of.
-  NotifyWindowEvent(EVENT_OBJECT_FOCUS, hwnd, CHILDID_SELF);
 }
 
 void FormPort::NotifyWindowEvent(DWORD event, HWND hwnd, LONG child) const {
