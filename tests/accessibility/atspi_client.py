@@ -30,6 +30,8 @@ def wait_for(what, test, timeout=TIMEOUT):
         pump()
         try:
             result = test()
+        except Failure:
+            raise
         except Exception:  # objects come and go while the window changes
             result = None
         if result:

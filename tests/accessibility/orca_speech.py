@@ -218,8 +218,15 @@ def main(orca_path, numira_path, by_keys):
                    "--debug-file", debug_file]
         orca = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            # Orca loads its Python world before it listens, slowly on a busy machine.
-            wait_for("Orca to listen", orca_listens(), timeout=3 * TIMEOUT)
+            listening = orca_listens()
+
+            def started():
+                # Orca quits at once when any other Orca of this user runs, on any display.
+                if orca.poll() is not None:
+                    raise Failure(f"Orca ended as it started (status {orca.returncode}): another Orca of this user?")
+                return listening()
+
+            wait_for("Orca to listen", started)
             with numira(numira_path) as program:
                 window = wait_for("the window with its hundred cells", board_built)
                 if by_keys:
