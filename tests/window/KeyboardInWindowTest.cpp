@@ -2,6 +2,7 @@
 // key event to the window, and from there to whatever Qt has focused.
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QTest>
 
 #include <initializer_list>
@@ -14,6 +15,9 @@
 
 namespace numira::testing {
 namespace {
+
+// A key's name for a failure message; QTest::toString hands back memory the caller must free.
+std::string KeyName(Qt::Key key) { return QKeySequence(QKeyCombination(key)).toString().toStdString(); }
 
 struct Key {
   Qt::Key key;
@@ -124,7 +128,7 @@ TEST_F(Keyboard, TheWarningHoldsTheFocusUntilAKeyPutsItAway) {
   Press({kTab, {Qt::Key_Right}});
   ASSERT_EQ(Focused(), "cell 2");
   for (const Key& away : {Key{Qt::Key_Escape}, Key{Qt::Key_Space}, Key{Qt::Key_Return}, Key{Qt::Key_Enter}}) {
-    SCOPED_TRACE(QTest::toString(away.key));
+    SCOPED_TRACE(KeyName(away.key));
     FocusExit();
     Press({kTab, {Qt::Key_Space}, kTab});
     ASSERT_EQ(Focused(), "Next");
@@ -158,8 +162,8 @@ TEST_F(Keyboard, ArrowsMoveTheCursorAndSpaceMarksItsCell) {
   };
   for (const Step& step : steps) {
     Press(step.key);
-    EXPECT_EQ(Focused(), "cell " + std::to_string(step.cursor)) << QTest::toString(step.key.key);
-    EXPECT_TRUE(FramedByRed(Grab(), step.cursor)) << QTest::toString(step.key.key);
+    EXPECT_EQ(Focused(), "cell " + std::to_string(step.cursor)) << KeyName(step.key.key);
+    EXPECT_TRUE(FramedByRed(Grab(), step.cursor)) << KeyName(step.key.key);
   }
   Press({Qt::Key_Space});
   QImage shot = Grab();
@@ -177,7 +181,7 @@ TEST_F(Keyboard, ArrowsOnAButtonMoveNoFocus) {
   for (const char* button : {"Next", "Exit"}) {
     for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
       Press({arrow});
-      EXPECT_EQ(Focused(), button) << QTest::toString(arrow);
+      EXPECT_EQ(Focused(), button) << KeyName(arrow);
     }
     Press(kTab);
   }
@@ -186,7 +190,7 @@ TEST_F(Keyboard, ArrowsOnAButtonMoveNoFocus) {
 // Enter and Space on Next each press it once: the step passes, and the next one is not sent on.
 TEST_F(Keyboard, EnterOrSpaceOnNextPressesItOnce) {
   for (Qt::Key press : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
-    SCOPED_TRACE(QTest::toString(press));
+    SCOPED_TRACE(KeyName(press));
     const int key = form_->btnNext->Tag;
     const std::set<int> marks = RequiredMarks(key, Numbers());
     MarkByClicking(marks);
