@@ -143,8 +143,6 @@ void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
       peer->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
     }
   }
-  for (std::size_t i = 1; i < stops.size(); ++i)
-    QWidget::setTabOrder(WidgetFor(*stops[i - 1]), WidgetFor(*stops[i]));
 }
 
 void FormPort::SyncFrame() {
