@@ -1,5 +1,6 @@
 #include "FormPort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "Button.h"
 #include "CanvasText.h"
 #include "PageTexts.h"
+#include "SurfaceComposer.h"
 #include "SurfaceRect.h"
 #include "WebFaces.h"
 
@@ -74,16 +76,22 @@ FormPort::FormPort(TForm& form, val host, const CanvasText& text)
 FormPort::~FormPort() {
   if (root_.isUndefined()) return;
   Document().call<void>("removeEventListener", val("keydown"), val::module_property("numiraEvent"));
+  val::global("window").call<void>("removeEventListener", val("resize"), val::module_property("numiraEvent"));
   root_.call<void>("remove");
 }
 
 void FormPort::FormDestroyed() {
   // Every control has left already; what is left of the page's form goes with it.
   accessible_.reset();
+  for (const auto& [control, peer] : peers_) {
+    if (!peer.canvas.isUndefined()) SurfacePainter::ForgetLayer(peer.id);
+  }
+  damage_.clear();
   peers_.clear();
   byId_.clear();
   if (root_.isUndefined()) return;
   Document().call<void>("removeEventListener", val("keydown"), val::module_property("numiraEvent"));
+  val::global("window").call<void>("removeEventListener", val("resize"), val::module_property("numiraEvent"));
   root_.call<void>("remove");
   root_ = val::undefined();
 }
@@ -114,12 +122,15 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     peer.canvas = Create("canvas");
     peer.canvas.call<void>("setAttribute", val("aria-hidden"), val("true"));
     root_.call<void>("appendChild", peer.canvas);
+    SurfacePainter::AddLayer(peer.id, peer.canvas);
     accessible_ = std::make_unique<AccessibleLayer>(form_, root_, std::string(kBoardName));
     for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "focusin"}) {
       root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
     }
     // The document's, so that a key pressed while nothing has the focus reaches the form too.
     Document().call<void>("addEventListener", val("keydown"), val::module_property("numiraEvent"));
+    // A new size of the page may move the centred form by a fraction of a pixel.
+    val::global("window").call<void>("addEventListener", val("resize"), val::module_property("numiraEvent"));
     announcer_ = Create("div");
     announcer_.set("className", "numira-announcer");
     announcer_.call<void>("setAttribute", val("role"), val("status"));
@@ -129,18 +140,18 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     host_.call<void>("appendChild", root_);
     return;
   }
-  if (dynamic_cast<TButton*>(&control) != nullptr) {
+  peer.button = dynamic_cast<TButton*>(&control) != nullptr;
+  if (peer.button) {
     peer.element = Create("button");
     peer.element.set("type", "button");
   } else {
+    // Takes the mouse where the surface is; its picture is on the form's canvas.
     peer.element = Create("div");
     // What a surface is, the accessible layer says; its paint says nothing.
     peer.element.call<void>("setAttribute", val("aria-hidden"), val("true"));
-    peer.canvas = Create("canvas");
-    peer.element.call<void>("appendChild", peer.canvas);
   }
   peer.element["dataset"].set("peer", peer.id);
-  peer.element.set("className", "numira-" + std::string(peer.canvas.isUndefined() ? "button" : "surface"));
+  peer.element.set("className", "numira-" + std::string(peer.button ? "button" : "surface"));
   PeerFor(parent)->element.call<void>("appendChild", peer.element);
   accessible_->Sync(control);
 }
@@ -149,6 +160,8 @@ void FormPort::DestroyPeer(TWinControl& control) {
   Peer* peer = PeerFor(&control);
   if (peer == nullptr) return;
   peer->element.call<void>("remove");
+  if (!peer->button) Damage(peer->placed);
+  if (!peer->canvas.isUndefined()) SurfacePainter::ForgetLayer(peer->id);
   byId_.erase(peer->id);
   peers_.erase(&control);
   if (accessible_) accessible_->Forget(control);
@@ -164,27 +177,227 @@ void FormPort::PlacePeer(TWinControl& control) {
   }
   style.set("width", Px(r.width));
   style.set("height", Px(r.height));
+  if (&control != &form_ && !peer.button) {
+    // What lay beneath where it was shows again, and it shows where it is now.
+    Damage(peer.placed);
+    peer.placed = PlaceInForm(control);
+    Damage(peer.placed);
+  }
   if (!peer.canvas.isUndefined()) SizeCanvas(control, peer);
   if (&control != &form_) accessible_->Sync(control);
 }
 
 void FormPort::SizeCanvas(const TWinControl& control, Peer& peer) {
+  // Sized at the first frame, once the page has laid the form out.
+  if (!originKnown_) {
+    Damage(&control == &form_ ? SurfaceRect(form_) : PlaceInForm(control));
+    return;
+  }
+  // A canvas between device pixels would be resampled, and blurred, by the browser: each lies on
+  // whole pixels, the nearest to where its element is, as each surface on it does.
   const TBounds r = SurfaceRect(control);
-  peer.canvas.set("width", static_cast<int>(std::lround(r.width * density_)));
-  peer.canvas.set("height", static_cast<int>(std::lround(r.height * density_)));
+  const double x = DeviceX(control);
+  const double y = DeviceY(control);
+  const long left = std::lround(x);
+  const long top = std::lround(y);
+  const int width = static_cast<int>(std::lround(x + r.width * density_) - left);
+  const int height = static_cast<int>(std::lround(y + r.height * density_) - top);
+  if (width == peer.deviceWidth && height == peer.deviceHeight && left - x == peer.shiftX &&
+      top - y == peer.shiftY) {
+    return;
+  }
+  peer.deviceWidth = width;
+  peer.deviceHeight = height;
+  peer.shiftX = static_cast<double>(left) - x;
+  peer.shiftY = static_cast<double>(top) - y;
+  peer.canvas.set("width", width);
+  peer.canvas.set("height", height);
   val style = peer.canvas["style"];
-  style.set("width", Px(r.width));
-  style.set("height", Px(r.height));
+  // Moved by a transform: a place in the layout is kept to a 64th of a pixel.
+  style.set("transform", "translate(" + std::to_string(peer.shiftX / density_) + "px," +
+                             std::to_string(peer.shiftY / density_) + "px)");
+  style.set("width", std::to_string(width / density_) + "px");
+  style.set("height", std::to_string(height / density_) + "px");
+  // A canvas given a size is blank.
+  Damage(&control == &form_ ? SurfaceRect(form_) : PlaceInForm(control));
+}
+
+double FormPort::DeviceX(const TControl& control) const { return originX_ + Offset(control).x * density_; }
+
+double FormPort::DeviceY(const TControl& control) const { return originY_ + Offset(control).y * density_; }
+
+void FormPort::UpdateOrigin() {
+  const val box = root_.call<val>("getBoundingClientRect");
+  const double x = box["left"].as<double>() * density_;
+  const double y = box["top"].as<double>() * density_;
+  // Only the fraction matters: the canvases move with their elements by whole pixels.
+  const auto fraction = [](double v) { return v - std::floor(v); };
+  if (originKnown_ && fraction(x) == fraction(originX_) && fraction(y) == fraction(originY_)) return;
+  originKnown_ = true;
+  originX_ = x;
+  originY_ = y;
+  for (auto& [control, peer] : peers_) {
+    if (!peer.canvas.isUndefined()) SizeCanvas(*static_cast<const TWinControl*>(control), peer);
+  }
+}
+
+TPoint FormPort::Offset(const TControl& control) const {
+  TPoint at{};
+  for (const TControl* c = &control; c != &form_ && c != nullptr; c = c->Parent) {
+    at.x += c->Left;
+    at.y += c->Top;
+  }
+  return at;
+}
+
+TBounds FormPort::PlaceInForm(const TWinControl& control) const {
+  const TPoint at = Offset(control);
+  return SurfaceRect(control).Translated(at.x, at.y);
+}
+
+void FormPort::Damage(const TBounds& area) {
+  if (area.IsEmpty()) return;
+  for (const TBounds& known : damage_) {
+    if (known.Intersection(area) == area) return;
+  }
+  std::erase_if(damage_, [&area](const TBounds& known) { return area.Intersection(known) == known; });
+  damage_.push_back(area);
+  RequestPaint();
+}
+
+void FormPort::RequestPaint() {
+  if (paintRequested_) return;
+  paintRequested_ = true;
+  val::global("requestAnimationFrame")(val::module_property("numiraPaint"));
 }
 
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
-  PeerFor(&control)->element["style"].set("display", visible ? "" : "none");
-  if (&control != &form_) accessible_->Sync(control);
+  Peer& peer = *PeerFor(&control);
+  peer.element["style"].set("display", visible ? "" : "none");
+  if (&control == &form_) return;
+  if (!peer.button) Damage(PlaceInForm(control));
+  // A button shown or hidden may change which surfaces must cover it.
+  RequestPaint();
+  accessible_->Sync(control);
 }
 
 void FormPort::RaisePeer(TWinControl& control) {
-  const val element = PeerFor(&control)->element;
-  element["parentNode"].call<void>("appendChild", element);
+  Peer& peer = *PeerFor(&control);
+  peer.element["parentNode"].call<void>("appendChild", peer.element);
+  if (!peer.button) Damage(PlaceInForm(control));
+  RequestPaint();
+}
+
+void FormPort::UpdateLayers() {
+  // The buttons met so far, bottom first: a surface above one of them covers it.
+  std::vector<TBounds> buttons;
+  const auto visit = [&](const auto& self, const TWinControl& parent) -> void {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* child = parent.Controls(i);
+      if (!child->IsWindowed() || !child->Visible) continue;
+      auto& windowed = static_cast<TWinControl&>(*child);
+      Peer* peer = PeerFor(&windowed);
+      if (peer == nullptr) continue;
+      const TBounds place = PlaceInForm(windowed);
+      if (peer->button) {
+        buttons.push_back(place);
+        continue;
+      }
+      const bool covers = std::any_of(buttons.begin(), buttons.end(),
+                                      [&place](const TBounds& button) { return button.Intersects(place); });
+      if (covers == peer->canvas.isUndefined()) Lift(windowed, *peer, covers);
+      self(self, windowed);
+    }
+  };
+  visit(visit, form_);
+}
+
+void FormPort::Lift(TWinControl& control, Peer& peer, bool lifted) {
+  if (lifted) {
+    peer.canvas = Create("canvas");
+    peer.deviceWidth = peer.deviceHeight = -1;
+    // Beneath what the surface holds.
+    peer.element.call<void>("prepend", peer.canvas);
+    SurfacePainter::AddLayer(peer.id, peer.canvas);
+    SizeCanvas(control, peer);
+  } else {
+    SurfacePainter::ForgetLayer(peer.id);
+    peer.canvas.call<void>("remove");
+    peer.canvas = val::undefined();
+  }
+  Damage(PlaceInForm(control));
+}
+
+DevicePlace FormPort::DeviceRect(const TWinControl& layer, const TWinControl& control, TPoint at) const {
+  const TBounds r = SurfaceRect(control);
+  const double x = DeviceX(layer) + at.x * density_;
+  const double y = DeviceY(layer) + at.y * density_;
+  const long left = std::lround(x);
+  const long top = std::lround(y);
+  return {static_cast<int>(left - std::lround(DeviceX(layer))),
+          static_cast<int>(top - std::lround(DeviceY(layer))),
+          static_cast<int>(std::lround(x + r.width * density_) - left),
+          static_cast<int>(std::lround(y + r.height * density_) - top), density_};
+}
+
+void FormPort::PaintTree(const TWinControl& layer, const TWinControl& control, TPoint at, const TBounds& area,
+                         const TBounds& visible, const TBounds& pixels) {
+  const TBounds shown = SurfaceRect(control).Translated(at.x, at.y).Intersection(visible);
+  const TBounds part = shown.Intersection(area);
+  if (part.IsEmpty()) return;
+  const TBounds own = part.Translated(-at.x, -at.y);
+  const DevicePlace place = DeviceRect(layer, control, at);
+  const TBounds clip = pixels.Intersection({place.x, place.y, place.width, place.height});
+  if (!clip.IsEmpty()) painter_.Paint(ComposeSurface(control, own), place, clip);
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    const TControl* child = control.Controls(i);
+    if (!child->IsWindowed() || !child->Visible) continue;
+    const auto& windowed = static_cast<const TWinControl&>(*child);
+    const Peer* peer = PeerFor(&windowed);
+    // A button is its own element; a surface with a canvas of its own is drawn there.
+    if (peer == nullptr || peer->button || !peer->canvas.isUndefined()) continue;
+    PaintTree(layer, windowed, {at.x + windowed.Left, at.y + windowed.Top}, area, shown, clip);
+  }
+}
+
+void FormPort::Paint() {
+  paintRequested_ = false;
+  if (root_.isUndefined()) return;
+  UpdateOrigin();
+  UpdateLayers();
+  if (damage_.empty()) return;
+  const std::vector<TBounds> damage = std::move(damage_);
+  damage_.clear();
+  // Logical pixels on whole device pixels: each surface's pixels are exactly its area's.
+  const bool whole = density_ == std::floor(density_) && originX_ == std::floor(originX_) &&
+                     originY_ == std::floor(originY_);
+  for (auto& [control, peer] : peers_) {
+    if (peer.canvas.isUndefined()) continue;
+    const auto& layer = *static_cast<const TWinControl*>(control);
+    if (!layer.Showing() && &layer != &form_) continue;
+    painter_.Target(peer.id);
+    const TPoint base = Offset(layer);
+    const TBounds canvas{0, 0, peer.deviceWidth, peer.deviceHeight};
+    for (const TBounds& changed : damage) {
+      TBounds area = changed.Translated(-base.x, -base.y);
+      // The device pixels the area touches, whole: a pixel drawn in part would blend what lay
+      // there before with what is drawn now. Where the logical pixels are not whole device pixels,
+      // everything that reaches into those pixels is drawn again.
+      const auto from = [&](int v, double shift) {
+        return static_cast<int>(std::floor(v * density_ - shift));
+      };
+      const auto to = [&](int v, double shift) { return static_cast<int>(std::ceil(v * density_ - shift)); };
+      const int margin = whole ? 0 : 1;
+      const int left = from(area.left, peer.shiftX) - margin;
+      const int top = from(area.top, peer.shiftY) - margin;
+      const TBounds pixels = TBounds{left, top, to(area.Right(), peer.shiftX) + margin - left,
+                                     to(area.Bottom(), peer.shiftY) + margin - top}
+                                 .Intersection(canvas);
+      if (!whole) area = {area.left - 3, area.top - 3, area.width + 6, area.height + 6};
+      PaintTree(layer, layer, {}, area, SurfaceRect(layer), pixels);
+    }
+  }
+  painter_.Replay();
 }
 
 void FormPort::SyncText(TWinControl& control) {
@@ -196,7 +409,7 @@ void FormPort::SyncText(TWinControl& control) {
     return;
   }
   Peer& peer = *PeerFor(&control);
-  if (!peer.canvas.isUndefined()) return;
+  if (!peer.button) return;
   peer.element.set("textContent", control.Caption.Value());
   val style = peer.element["style"];
   style.set("font", CssFont(control.Font.InPixels()));
@@ -205,11 +418,11 @@ void FormPort::SyncText(TWinControl& control) {
 
 void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
   for (auto& [control, peer] : peers_) {
-    if (control != &form_ && peer.canvas.isUndefined()) peer.element.set("tabIndex", -1);
+    if (peer.button) peer.element.set("tabIndex", -1);
   }
   // Reachable from outside the form; inside it, Tab is the form's own.
   for (TWinControl* stop : stops) {
-    if (Peer* peer = PeerFor(stop); peer != nullptr && peer->canvas.isUndefined()) {
+    if (Peer* peer = PeerFor(stop); peer != nullptr && peer->button) {
       peer->element.set("tabIndex", 0);
     }
   }
@@ -217,11 +430,10 @@ void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
 }
 
 void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
-  Peer* peer = PeerFor(&surface);
-  if (peer == nullptr || peer->canvas.isUndefined()) return;
-  val context = peer->canvas.call<val>("getContext", val("2d"));
-  context.call<void>("setTransform", density_, 0, 0, density_, 0, 0);
-  painter_.Paint(context, surface, area);
+  const Peer* peer = PeerFor(&surface);
+  if (peer == nullptr || peer->button) return;
+  const TPoint at = Offset(surface);
+  Damage(area.Translated(at.x, at.y));
 }
 
 void FormPort::RequestFlush() {
@@ -235,7 +447,7 @@ void FormPort::SetFocus(TWinControl* control) {
   val element = root_;
   if (control != nullptr && control != &form_) {
     const Peer* peer = PeerFor(control);
-    if (peer != nullptr && peer->canvas.isUndefined()) {
+    if (peer != nullptr && peer->button) {
       element = peer->element;
     } else if (const val own = accessible_->FocusElement(*control); !own.isUndefined()) {
       element = own;
@@ -285,11 +497,12 @@ void FormPort::Rescale() {
   const double density = val::global("devicePixelRatio").as<double>();
   if (density == density_) return;
   density_ = density;
-  for (auto& [control, peer] : peers_) {
-    if (!peer.canvas.isUndefined()) SizeCanvas(*static_cast<const TWinControl*>(control), peer);
-  }
+  // Every canvas takes its new size when the frame finds where the form lies at this density.
+  originKnown_ = false;
   presenter_.DensityChanged();
   presenter_.Flush();
+  // Now, not a frame later: the canvases are blank from their new size.
+  Paint();
 }
 
 TWinControl* FormPort::KeyTarget(const val& target) const {
@@ -338,6 +551,10 @@ void FormPort::HandleEvent(val event) {
     HandleKey(event);
     return;
   }
+  if (type == "resize") {
+    RequestPaint();
+    return;
+  }
   if (type == "focusin") {
     // The page moved the focus (a click on a button, a screen reader's own move), not the form.
     if (!movingFocus_) {
@@ -350,7 +567,7 @@ void FormPort::HandleEvent(val event) {
   if (element.isNull()) return;
   TWinControl* control = element["dataset"]["peer"].isUndefined() ? &form_ : ControlOf(element);
   if (control == nullptr) return;
-  if (PeerFor(control)->canvas.isUndefined()) {
+  if (PeerFor(control)->button) {
     // Buttons: the browser already decided what a click is, by mouse or Space.
     if (type == "click") presenter_.ButtonClicked(*control);
     return;

@@ -17,8 +17,9 @@ namespace numira::web {
 
 class CanvasText;
 
-// The presenter's calls carried out in the page: the form and its panels are elements with a
-// canvas each, buttons are <button>s, and graphic controls are painted on their parent's canvas.
+// The presenter's calls carried out in the page: the form and its panels are elements, buttons are
+// <button>s. One canvas, the form's, shows every surface, each painted at its place over its parent;
+// only a surface that must cover a button beneath it has a canvas of its own, over that button.
 class FormPort final : public PresenterPort {
  public:
   FormPort(TForm& form, emscripten::val host, const CanvasText& text);
@@ -31,6 +32,8 @@ class FormPort final : public PresenterPort {
   // nothing in the page has the focus.
   void HandleEvent(emscripten::val event);
   void Flush();
+  // Draws what changed, once per frame, just before the browser shows it.
+  void Paint();
   // The page's density changed (zoom, another monitor): new backing stores, painted afresh.
   void Rescale();
 
@@ -60,8 +63,18 @@ class FormPort final : public PresenterPort {
  private:
   struct Peer {
     int id = 0;
+    bool button = false;
     emscripten::val element = emscripten::val::undefined();
-    emscripten::val canvas = emscripten::val::undefined();  // undefined for a button
+    // The form's, and a surface's that covers a button: the canvas it and what it holds are drawn on.
+    emscripten::val canvas = emscripten::val::undefined();
+    // The surface's place in the form when last placed, to paint over once it moves or goes.
+    TBounds placed{};
+    // The canvas's size in device pixels; setting it clears the canvas, so only a change sets it.
+    int deviceWidth = -1;
+    int deviceHeight = -1;
+    // How far the canvas lies from its element, in device pixels, to sit on whole ones.
+    double shiftX = 0;
+    double shiftY = 0;
   };
 
   Peer* PeerFor(const TControl* control);
@@ -71,6 +84,27 @@ class FormPort final : public PresenterPort {
   TWinControl* KeyTarget(const emscripten::val& target) const;
   void HandleKey(emscripten::val& event);
   void SizeCanvas(const TWinControl& control, Peer& peer);
+  // Where a surface lies in the form's client area.
+  TPoint Offset(const TControl& control) const;
+  TBounds PlaceInForm(const TWinControl& control) const;
+  // Part of the form to draw afresh at the next frame, in the form's coordinates.
+  void Damage(const TBounds& area);
+  void RequestPaint();
+  // Gives a canvas of its own to each surface that must cover a button beneath it, and takes it
+  // from those that no longer need it.
+  void UpdateLayers();
+  void Lift(TWinControl& control, Peer& peer, bool lifted);
+  // Draws `control`, then the surfaces on it, on its layer's canvas: what lies within `area` and
+  // `visible` (the layer's coordinates), on no canvas pixels but `pixels`.
+  void PaintTree(const TWinControl& layer, const TWinControl& control, TPoint at, const TBounds& area,
+                 const TBounds& visible, const TBounds& pixels);
+  DevicePlace DeviceRect(const TWinControl& layer, const TWinControl& control, TPoint at) const;
+  // Where a control's top-left corner lies in the page, in device pixels; a fraction where the page
+  // centres the form between whole pixels or the density is not whole.
+  double DeviceX(const TControl& control) const;
+  double DeviceY(const TControl& control) const;
+  // Finds where the form lies in the page now; every canvas follows it onto whole device pixels.
+  void UpdateOrigin();
 
   TForm& form_;
   emscripten::val host_;
@@ -85,6 +119,13 @@ class FormPort final : public PresenterPort {
   std::unordered_map<const TControl*, Peer> peers_;
   std::unordered_map<int, TWinControl*> byId_;
   int nextId_ = 0;
+  std::vector<TBounds> damage_;
+  // The form's top-left corner in the page, in device pixels, as last found; none before the first
+  // frame.
+  bool originKnown_ = false;
+  double originX_ = 0;
+  double originY_ = 0;
+  bool paintRequested_ = false;
   TPoint frame_{};
   // Last, so that it is built with the port whole and goes first.
   FormPresenter presenter_;

@@ -123,6 +123,10 @@ void WebApplicationBackend::Flush() {
   if (port_) port_->Flush();
 }
 
+void WebApplicationBackend::Paint() {
+  if (port_) port_->Paint();
+}
+
 void WebApplicationBackend::Rescale() {
   if (port_) port_->Rescale();
 }
@@ -165,6 +169,9 @@ void OnEvent(val event) {
 void OnFlush() {
   WithInstance([](auto& b) { b.Flush(); });
 }
+void OnPaint(val) {
+  WithInstance([](auto& b) { b.Paint(); });
+}
 void OnRescale() {
   WithInstance([](auto& b) { b.Rescale(); });
 }
@@ -179,6 +186,7 @@ EMSCRIPTEN_BINDINGS(numira_page) {
   emscripten::function("numiraFacesFailed", &OnFacesFailed);
   emscripten::function("numiraEvent", &OnEvent);
   emscripten::function("numiraFlush", &OnFlush);
+  emscripten::function("numiraPaint", &OnPaint);
   emscripten::function("numiraRescale", &OnRescale);
   emscripten::function("numiraEndProgram", &OnEndProgram);
 }

@@ -40,6 +40,7 @@ class WebApplicationBackend final : public ApplicationBackend, public DesktopSou
   void Failed(const std::string& sentence);
   void HandleEvent(emscripten::val event);
   void Flush();
+  void Paint();
   void Rescale();
   void EndProgram();
 

@@ -486,6 +486,24 @@ export function hoverFrameOn(shot, n) {
   return same(shot.px(x - 1, y + h / 2), RED) && same(shot.px(x + w, y + h / 2), RED);
 }
 
+// Whether a cell's top and left bevel each hold a whole device row or column of pure white, as a
+// crisp drawing of a bevel at least one device pixel wide does; at any density.
+function whiteEdges(shot, [x, y, w, h]) {
+  const { width, channels, pixels } = shot.image;
+  const s = shot.scale;
+  const white = (px, py) => {
+    const i = (py * width + px) * channels;
+    return pixels[i] === 255 && pixels[i + 1] === 255 && pixels[i + 2] === 255;
+  };
+  const across = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
+  // Clear of the corners, where the dark bevel meets the light one.
+  const xs = across(Math.ceil((x + 2) * s), Math.floor((x + w - 2) * s));
+  const ys = across(Math.ceil((y + 2) * s), Math.floor((y + h - 2) * s));
+  const top = across(Math.floor((y - 1) * s), Math.ceil((y + 2) * s)).some((py) => xs.every((px) => white(px, py)));
+  const left = across(Math.floor((x - 1) * s), Math.ceil((x + 2) * s)).some((px) => ys.every((py) => white(px, py)));
+  return top && left;
+}
+
 export const buttonShown = (shot, rect) => shot.share(rect, GREEN) < 0.1;
 export const buttonHidden = (shot, rect) => shot.share(rect, GREEN) > 0.9;
 
@@ -692,6 +710,55 @@ const MODES = {
           const got = await page.grab();
           return [samePicture(got, want), `${differingPixels(got, want)} device pixels differ`];
         });
+        if (page.errors.length) throw new Failure('the page reported errors: ' + page.errors.join('; '));
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  // At a density whose logical pixels are not whole device pixels, with the form centred half a
+  // device pixel off the grid (800 x 600 at 1.25), the board is drawn crisp, not resampled between
+  // device pixels: every cell shows a row and a column of pure white along its top and left bevel.
+  // And what the hover frame paints over leaves no trace at the edges of what it repaints: the
+  // board after it went round a block of cells is that of a fresh page where it did not.
+  async fractional({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const settled = async (page) => poll('the form kept changing', async () => {
+          const a = await page.grab();
+          await sleep(200);
+          const b = await page.grab();
+          return [samePicture(a, b), 'two pictures in a row differ'];
+        }).then(() => page.grab());
+        const fresh = await openPage(browser, server, scale);
+        await fresh.findForm();
+        const start = await settled(fresh);
+        const blurred = range(1, 100).filter((n) => !whiteEdges(start, cellRect(n)));
+        if (blurred.length) {
+          fresh.keep(start, 'fractional-start.png');
+          throw new Failure(`at ${scale} the bevels of cells ${blurred.slice(0, 10)} have no pure white row and column: drawn between device pixels`);
+        }
+        // Marked and unmarked, which brings up Next for good; the frame stays on the last cell.
+        const markTwice = async (page) => {
+          await page.click(centre(cellRect(50)));
+          await sleep(DOUBLE_CLICK_GAP);
+          await page.click(centre(cellRect(50)));
+          await page.moveTo(QUIET_SPOT);
+          return settled(page);
+        };
+        const want = await markTwice(fresh);
+        await fresh.page.close();
+
+        const page = await openPage(browser, server, scale);
+        await page.findForm();
+        for (const n of [45, 46, 56, 55, 54, 44, 34, 35, 36, 37, 47, 57, 50]) await page.moveTo(centre(cellRect(n)));
+        const got = await markTwice(page);
+        if (!samePicture(got, want)) {
+          page.keep(got, 'fractional-after.png');
+          throw new Failure(`at ${scale}, after marks and hover frames came and went, ${differingPixels(got, want)} device pixels differ from a fresh page's`);
+        }
         if (page.errors.length) throw new Failure('the page reported errors: ' + page.errors.join('; '));
       });
     } finally {
