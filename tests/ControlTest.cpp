@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Application.h"
 #include "Button.h"
 #include "ControlObserver.h"
 #include "Form.h"
@@ -245,13 +247,24 @@ TEST(FontSize, PointsConvertAtNinetySixPixelsPerInch) {
   }
 }
 
-// A fixed-width stand-in: every byte is 10 pixels wide, every line 20 high.
+// A fixed-width stand-in: every byte is 10 pixels wide, every line 20 high. It keeps the fonts
+// it was asked about ("Kai 21"), and those of line heights in the order asked.
 struct TenPixelMeasurer : TextMeasurer {
-  int LineWidth(const FontSpec&, std::string_view line) const override {
+  int LineWidth(const FontSpec& font, std::string_view line) const override {
+    fonts.insert(Named(font));
     return static_cast<int>(line.size()) * perByte;
   }
-  int LineHeight(const FontSpec&) const override { return 20; }
+  int LineHeight(const FontSpec& font) const override {
+    fonts.insert(Named(font));
+    heights.push_back(Named(font));
+    return 20;
+  }
+  static std::string Named(const FontSpec& font) {
+    return font.name + " " + std::to_string(font.pixelHeight);
+  }
   int perByte = 10;
+  mutable std::set<std::string> fonts;
+  mutable std::vector<std::string> heights;
 };
 
 struct AutoSize : ::testing::Test {
@@ -303,6 +316,49 @@ TEST_F(AutoSize, LabelsTakeTheirTextsSizeAgainWhenTheMeasurerChanges) {
   EXPECT_EQ(title->BoundsRect(), (TBounds{550, 4, 72, 20}));
   EXPECT_EQ(inside->Width, 48);
   EXPECT_EQ(fixed->BoundsRect(), (TBounds{0, 0, 30, 10}));
+}
+
+// Built as the lesson's form is, property by property: the labels pass through the form's
+// font and a Kai face at its default height on their way to the fonts they show.
+struct LabelledForm : TForm {
+  explicit LabelledForm(TComponent* owner) : TForm(owner) {
+    hint = new TLabel(this);
+    hint->SetBounds(424, 56, 100, 10);
+    hint->WordWrap = true;
+    hint->Font.Name = "Kai";
+    hint->Font.Height = -21;
+    hint->Caption = "xxxxxxxxx yyyyyyyyy zzzzz";
+    hint->Parent = this;
+    title = new TLabel(this);
+    title->SetBounds(574, 4, 48, 15);
+    title->Alignment = taRightJustify;
+    title->Font.Name = "Kai";
+    title->Font.Height = -15;
+    title->Caption = "Numira";
+    title->Parent = this;
+    untouched = new TLabel(this);
+    untouched->Parent = this;
+  }
+  TLabel* hint = nullptr;
+  TLabel* title = nullptr;
+  TLabel* untouched = nullptr;
+};
+
+// Each label of a form being created measures once, in the font it shows, and still takes the
+// size it would have taken measuring at every step.
+TEST_F(AutoSize, LabelsOfAFormBeingCreatedMeasureOnceInTheirFinalFont) {
+  LabelledForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(form->hint->BoundsRect(), (TBounds{424, 56, 100, 60}));
+  EXPECT_EQ(form->title->BoundsRect(), (TBounds{562, 4, 60, 20}));
+  EXPECT_EQ(form->untouched->BoundsRect(), (TBounds{0, 0, 65, 17}));
+  EXPECT_EQ(measurer.heights, (std::vector<std::string>{"Kai 21", "Kai 15"}));
+  EXPECT_EQ(measurer.fonts, (std::set<std::string>{"Kai 15", "Kai 21"}));
+  // Made after the form is complete, a label measures at once.
+  auto* late = new TLabel(form);
+  late->Caption = "late";
+  EXPECT_EQ(late->Width, 40);
+  Application->DestroyForms();
 }
 
 TEST(Stacking, BringToFrontMovesTheControlToTheTopOfItsSiblings) {

@@ -1,6 +1,11 @@
 #pragma once
 
-#include <utility>
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+
+#include <deque>
+#include <tuple>
 #include <vector>
 
 #include "TextMeasurer.h"
@@ -11,12 +16,23 @@ namespace numira::qt {
 class QtTextMeasurer final : public TextMeasurer {
  public:
   int LineWidth(const FontSpec& font, std::string_view line) const override;
+  // A line of Chinese text.
   int LineHeight(const FontSpec& font) const override;
+  int TextLineHeight(const FontSpec& font, std::string_view text) const override;
 
  private:
-  // Every label and cell asks again for the few fonts the form uses, and each answer shapes a
-  // sample through the face's fallbacks.
-  mutable std::vector<std::pair<FontSpec, int>> heights_;
+  struct Face {
+    FontSpec spec;
+    QFont font;
+    // The first installed candidate alone, without the faces Qt falls back to.
+    QRawFont primary;
+  };
+  // Every label and cell asks again for the few fonts the form uses.
+  const Face& FaceOf(const FontSpec& font) const;
+
+  mutable std::deque<Face> faces_;
+  // Each answer shapes a sample, through fallback faces when the primary one lacks a character.
+  mutable std::vector<std::tuple<FontSpec, QString, int>> heights_;
 };
 
 }  // namespace numira::qt

@@ -27,9 +27,13 @@ class TApplication : public TComponent {
 
   void Initialize();
 
+  // The form's parts take their final shape (a label its text's size) once it is complete.
   template <typename FormClass>
   void CreateForm(FormClass*& reference) {
-    reference = new FormClass(this);
+    {
+      ReadingComponents reading;
+      reference = new FormClass(this);
+    }
     if (mainForm_ == nullptr) mainForm_ = reference;
   }
 

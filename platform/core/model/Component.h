@@ -23,16 +23,39 @@ class TComponent : public TObject {
   std::string Name;
   int Tag = 0;
 
+  // Made while a form is read (see ReadingComponents) and not yet told that it is complete.
+  bool Loading() const { return loading_; }
+
  protected:
   // Frees every owned component, last first. Controls call this before their own parts go.
   void DestroyComponents();
+  // The form this component was read with is complete: work that depends on the final
+  // properties, left while Loading, is done now.
+  virtual void Loaded() {}
 
  private:
+  friend class ReadingComponents;
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
 
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
+  bool loading_ = false;
+};
+
+// While one lives, every component made is Loading, as a form is built property by property.
+// When the outermost one ends, each of them, in the order they were made, stops Loading and
+// hears Loaded: a label measures its text once, in its final font, not at every step.
+class ReadingComponents {
+ public:
+  ReadingComponents();
+  ~ReadingComponents();
+  ReadingComponents(const ReadingComponents&) = delete;
+  ReadingComponents& operator=(const ReadingComponents&) = delete;
+
+ private:
+  friend class TComponent;
+  static void Forget(TComponent* component);
 };
 
 }  // namespace numira

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include <utility>
+
 #include "TextMeasurer.h"
 
 namespace numira {
@@ -21,9 +23,18 @@ void TLabel::Changed(Change what) {
   if (what == Change::Text || what == Change::TextSize) AdjustBounds();
 }
 
+void TLabel::Loaded() {
+  if (std::exchange(adjustLeft_, false)) AdjustBounds();
+}
+
 void TLabel::AdjustBounds() {
   // An aligned label is sized by its parent.
   if (!AutoSize || Align != alNone) return;
+  // Measuring now would load the faces it only passes through while it is being set up.
+  if (Loading()) {
+    adjustLeft_ = true;
+    return;
+  }
   const TextBlock text = LayOutText(Font.InPixels(), Caption.Value(), WordWrap ? Width.Value() : 0);
   if (WordWrap) {
     Height = text.Height();

@@ -8,7 +8,8 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 // Text painted by its parent. With AutoSize it takes the size of its text: a wrapping label keeps
-// its width and grows downwards; a right-justified one keeps its right edge.
+// its width and grows downwards; a right-justified one keeps its right edge. While its form is
+// being read it takes that size only once, when the form is complete.
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
@@ -29,9 +30,12 @@ class TLabel : public TGraphicControl {
 
  protected:
   void Changed(Change what) override;
+  void Loaded() override;
 
  private:
   void AdjustBounds();
+
+  bool adjustLeft_ = false;
 };
 
 // Every label on `surface` and inside its windowed children takes its text's new size.

@@ -40,11 +40,16 @@ void InstallTextMeasurer(const TextMeasurer* measurer) { installed = measurer; }
 
 const TextMeasurer& ActiveTextMeasurer() { return installed != nullptr ? *installed : standIn; }
 
-TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth) {
+TextBlock BreakText(const FontSpec& font, std::string_view text, int wrapWidth) {
   const TextMeasurer& measurer = ActiveTextMeasurer();
   const auto width = [&](std::string_view line) { return measurer.LineWidth(font, line); };
-  TextBlock block{BreakLines(text, wrapWidth, width), 0, measurer.LineHeight(font)};
-  for (const std::string& line : block.lines) block.width = std::max(block.width, width(line));
+  return {BreakLines(text, wrapWidth, width), 0, measurer.TextLineHeight(font, text)};
+}
+
+TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth) {
+  TextBlock block = BreakText(font, text, wrapWidth);
+  for (const std::string& line : block.lines)
+    block.width = std::max(block.width, ActiveTextMeasurer().LineWidth(font, line));
   return block;
 }
 

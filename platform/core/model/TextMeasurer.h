@@ -17,6 +17,11 @@ class TextMeasurer {
   virtual int LineWidth(const FontSpec& font, std::string_view line) const = 0;
   // From one line's top to the next line's, in model pixels.
   virtual int LineHeight(const FontSpec& font) const = 0;
+  // The same for the lines of `text`, for a presentation whose lines are as tall as the faces
+  // their characters are drawn in: a face lacking a character falls back to another, taller one.
+  virtual int TextLineHeight(const FontSpec& font, std::string_view /*text*/) const {
+    return LineHeight(font);
+  }
 
   virtual ~TextMeasurer() = default;
 };
@@ -35,5 +40,7 @@ struct TextBlock {
 // The lines a text shows, measured by the active measurer: broken at '\n' and, when wrapWidth
 // is more than 0, to fit that width.
 TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth);
+// The same lines without the widest one's width, which only sizing a label needs: drawing does not.
+TextBlock BreakText(const FontSpec& font, std::string_view text, int wrapWidth);
 
 }  // namespace numira

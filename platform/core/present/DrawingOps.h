@@ -19,7 +19,7 @@ struct FillRectOp {
   friend bool operator==(const FillRectOp&, const FillRectOp&) = default;
 };
 
-// Lines of text as the core broke them (LayOutText), each drawn whole: the label's size came from
+// Lines of text as the core broke them (BreakText), each drawn whole: the label's size came from
 // the same lines. LineBoxes says where each goes.
 struct TextOp {
   TBounds rect;

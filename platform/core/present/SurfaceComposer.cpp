@@ -40,7 +40,7 @@ void ComposeShape(DrawOps& ops, const TShape& shape, const TBounds& at) {
 void ComposeLabel(DrawOps& ops, const TLabel& label, const TBounds& at) {
   if (!label.Transparent && label.FillsBackground) Fill(ops, at, at, ToRgb(label.Color));
   const FontSpec font = label.Font.InPixels();
-  TextBlock text = LayOutText(font, label.Caption.Value(), label.WordWrap ? at.width : 0);
+  TextBlock text = BreakText(font, label.Caption.Value(), label.WordWrap ? at.width : 0);
   ops.push_back({at, TextOp{at, std::move(text.lines), text.lineHeight, font, ToRgb(label.Font.Color),
                             label.Alignment, label.Layout}});
 }
@@ -108,7 +108,7 @@ DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
     ComposeBevel(ops, *panel, surface);
     if (!panel->Caption.Value().empty()) {
       const FontSpec font = panel->Font.InPixels();
-      TextBlock text = LayOutText(font, panel->Caption.Value(), 0);
+      TextBlock text = BreakText(font, panel->Caption.Value(), 0);
       ops.push_back({surface, TextOp{surface, std::move(text.lines), text.lineHeight, font,
                                      ToRgb(panel->Font.Color), taCenter, tlCenter}});
     }
