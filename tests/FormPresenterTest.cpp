@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ActivatedLesson.h"
+#include "Board.h"
 #include "Button.h"
 #include "Form.h"
 #include "FormPresenter.h"
@@ -171,6 +172,29 @@ TEST(PresenterWithLesson, ScreenReaderHearsMarksAlertsAndNews) {
   // The warning holds the focus, where a screen reader reads it; saying it besides would say it twice.
   EXPECT_EQ(port.focused, lesson.form.paneWarning);
   EXPECT_TRUE(port.spoken.empty());
+  SetAccessibleDescriber(nullptr);
+}
+
+// At the finish the cells stop answering clicks without any property changing: the next pass
+// tells a screen reader once that each now reads as read-only.
+TEST(PresenterWithLesson, CellsThatStopAnsweringClicksAreToldOnce) {
+  SetAccessibleDescriber(DescribeLessonControl);
+  testing::ActivatedLesson lesson;
+  RecordingPort port;
+  FormPresenter presenter(lesson.form, port);
+  presenter.Build();
+  presenter.Show();
+  presenter.Flush();
+  const auto told = [&](int n) {
+    return std::count(
+        port.notices.begin(), port.notices.end(),
+        std::pair<const TControl*, AccessibleNotice>{lesson.Cell(n), AccessibleNotice::ReadOnlyChanged});
+  };
+  EXPECT_EQ(told(2), 0) << "a cell that answers clicks from the start";
+  lesson::MakeInert(lesson.form);
+  presenter.Flush();
+  presenter.Flush();
+  for (int n : {1, 2, 97, 100}) EXPECT_EQ(told(n), 1) << "cell " << n;
   SetAccessibleDescriber(nullptr);
 }
 

@@ -291,6 +291,16 @@ class SurfaceAccessible final : public QAccessibleWidget {
   void CheckedChanged() {
     QAccessible::State changed;
     changed.checked = true;
+    StateChanged(changed);
+  }
+
+  void ReadOnlyChanged() {
+    QAccessible::State changed;
+    changed.readOnly = true;
+    StateChanged(changed);
+  }
+
+  void StateChanged(const QAccessible::State& changed) {
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
   }
@@ -333,6 +343,9 @@ void NotifyAccessibleChange(const FormPort& port, TControl& control, AccessibleN
         break;
       case AccessibleNotice::StateChanged:
         surface->CheckedChanged();
+        break;
+      case AccessibleNotice::ReadOnlyChanged:
+        surface->ReadOnlyChanged();
         break;
       case AccessibleNotice::Alert:
         Send(surface, QAccessible::Alert);

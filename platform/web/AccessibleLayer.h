@@ -26,7 +26,7 @@ class AccessibleLayer {
 
   // The control (a windowed one or a label) is said again as the core now describes it.
   void Sync(TControl& control);
-  // Every control again: what changed without a notice (a click taken away) is said too.
+  // Every control and text as the core describes them now.
   void SyncAll();
   // The control is gone; its element goes with it.
   void Forget(const TControl& control);

@@ -468,11 +468,7 @@ TWinControl* FormPort::FocusedControl() const {
   return ControlOf(active.call<val>("closest", val("[data-peer]")));
 }
 
-void FormPort::Flush() {
-  presenter_.Flush();
-  // What changes without a notice (a click taken away) is said here, once per change.
-  if (accessible_) accessible_->SyncAll();
-}
+void FormPort::Flush() { presenter_.Flush(); }
 
 void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
   if (!accessible_) return;

@@ -27,7 +27,11 @@ class FormPort final : public PresenterPort {
   FormPort(const FormPort&) = delete;
   FormPort& operator=(const FormPort&) = delete;
 
-  void Show() { presenter_.Show(); }
+  // The form on screen, and its texts to screen readers; what changes later comes as a notice.
+  void Show() {
+    presenter_.Show();
+    if (accessible_) accessible_->SyncAll();
+  }
   // A mouse, click, focus or key event that reached the form's element, or a key pressed while
   // nothing in the page has the focus.
   void HandleEvent(emscripten::val event);

@@ -625,6 +625,7 @@ void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
       NotifyWindowEvent(EVENT_OBJECT_NAMECHANGE, hwnd, child);
       break;
     case AccessibleNotice::StateChanged:
+    case AccessibleNotice::ReadOnlyChanged:
       NotifyWindowEvent(EVENT_OBJECT_STATECHANGE, hwnd, child);
       break;
     case AccessibleNotice::Shown:

@@ -109,6 +109,10 @@ def play(window, orca):
     def multiples(p):
         return [int(n) for n in cells_of(window) if int(n) % p == 0 and int(n) != p]
 
+    # As a learner does, wait for the window to come up and be read. Orca presents a window that
+    # becomes active late together with its focus, so an early warning would be heard twice.
+    wait_for("the window to be active", lambda: has(window, pyatspi.STATE_ACTIVE))
+    wait_until_quiet(orca, "the window came")
     tick([1, 2])
     wrong_step()
     tick([2], ticked=False)

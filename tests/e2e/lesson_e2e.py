@@ -849,14 +849,25 @@ def mode_scaled_start(binary, workdir):
         right = title_right(shot)
         if right is None or abs(right - TITLE_RIGHT) >= 1:
             raise Failure(f"the title's text ends at x = {right} (design pixels), not at {TITLE_RIGHT}")
-        # Each click lands on another cell, so no two make a double click.
-        cmd = ["xdotool"]
-        for n in range(1, 101):
-            x, y = firsts[n]
-            cmd += ["mousemove", str(lesson.origin[0] + x), str(lesson.origin[1] + y), "click", "1"]
-        run(cmd, desk.input_env, timeout=60)
+        def click_firsts(cells):
+            # Each click lands on another cell, so no two make a double click.
+            cmd = ["xdotool"]
+            for n in cells:
+                x, y = firsts[n]
+                cmd += ["mousemove", str(lesson.origin[0] + x), str(lesson.origin[1] + y), "click", "1"]
+            run(cmd, desk.input_env, timeout=60)
+
+        click_firsts(range(1, 101))
         lesson.marked = set(range(1, 101))
-        lesson.wait_board("a click on each cell's first painted pixel did not mark every cell")
+        what = "a click on each cell's first painted pixel did not mark every cell"
+        try:
+            lesson.wait_board(what)
+        except Failure:
+            # A busy machine can lose a click in a hundred sent at once: each plain cell gets one
+            # more. A pixel that reaches no cell, or a neighbour, leaves a cell plain again.
+            shot = lesson.grab()
+            click_firsts([n for n in range(1, 101) if shot.cell_state(n) != lesson.expected_state(n)])
+            lesson.wait_board(what)
         close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
 
 

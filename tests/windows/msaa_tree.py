@@ -107,7 +107,12 @@ class Reader:
     def until(self, what, check):
         """Reads the tree until check finds nothing wrong with it."""
         def probe():
-            tree = self.tree()
+            # A reading can fail while the window changes under it (a step removing cells): read
+            # again, as a screen reader does on its next event.
+            try:
+                tree = self.tree()
+            except Failure as e:
+                return False, str(e)
             wrong = check(tree)
             return not wrong, tree if not wrong else wrong
 

@@ -14,10 +14,10 @@ bool IsForm(const TControl& control) { return control.Parent == nullptr; }
 
 }  // namespace
 
-void AccessibleNotices::Track(const TControl& control) {
+void AccessibleNotices::Track(TControl& control) {
   if (!control.IsWindowed()) return;
   const AccessibleDescription described = DescribeAccessible(control);
-  if (described.checkable) checked_[&control] = described.checked;
+  if (described.checkable) checkables_[&control] = {described.checked, described.readOnly};
 }
 
 AccessibleNoticeList AccessibleNotices::Changed(TControl& control, Change what) {
@@ -27,10 +27,10 @@ AccessibleNoticeList AccessibleNotices::Changed(TControl& control, Change what) 
     if (IsForm(control)) return notices;
     if (what == Change::Text) notices.emplace_back(&control, AccessibleNotice::NameChanged);
     if (what == Change::Look) {
-      const auto it = checked_.find(&control);
+      const auto it = checkables_.find(&control);
       const AccessibleDescription described = DescribeAccessible(control);
-      if (it != checked_.end() && described.checked != it->second) {
-        it->second = described.checked;
+      if (it != checkables_.end() && described.checked != it->second.checked) {
+        it->second.checked = described.checked;
         notices.emplace_back(&control, AccessibleNotice::StateChanged);
       }
     }
@@ -60,8 +60,20 @@ AccessibleNoticeList AccessibleNotices::Changed(TControl& control, Change what) 
   return notices;
 }
 
+AccessibleNoticeList AccessibleNotices::Sweep() {
+  AccessibleNoticeList notices;
+  for (auto& [control, known] : checkables_) {
+    // Only a checkable's click handler decides whether it reads as read-only.
+    const bool readOnly = !control->OnClick;
+    if (readOnly == known.readOnly) continue;
+    known.readOnly = readOnly;
+    notices.emplace_back(control, AccessibleNotice::ReadOnlyChanged);
+  }
+  return notices;
+}
+
 AccessibleNoticeList AccessibleNotices::Removed(TControl& control) {
-  checked_.erase(&control);
+  checkables_.erase(&control);
   // A windowed control's peer goes and the toolkit says so; a label has no peer to say it.
   if (control.IsWindowed() || dynamic_cast<TLabel*>(&control) == nullptr) return {};
   return {{&control, AccessibleNotice::Destroyed}};

@@ -18,12 +18,19 @@ using AccessibleNoticeList = std::vector<std::pair<TControl*, AccessibleNotice>>
 class AccessibleNotices {
  public:
   // A control joined a form on screen: its state now is what a later change is measured against.
-  void Track(const TControl& control);
+  void Track(TControl& control);
   AccessibleNoticeList Changed(TControl& control, Change what);
   AccessibleNoticeList Removed(TControl& control);
+  // Controls that started or stopped answering clicks since the last sweep. Handlers clear or set
+  // a click handler without any property telling of it, so the presenter asks after each pass.
+  AccessibleNoticeList Sweep();
 
  private:
-  std::unordered_map<const TControl*, bool> checked_;
+  struct Checkable {
+    bool checked = false;
+    bool readOnly = false;
+  };
+  std::unordered_map<TControl*, Checkable> checkables_;
 };
 
 }  // namespace numira

@@ -215,6 +215,7 @@ void FormPresenter::Flush() {
   for (const RepaintTracker::Repaint& repaint : repaints_.Flush()) {
     for (const TBounds& area : repaint.area) Repaint(*repaint.parent, area);
   }
+  Tell(accessible_.Sweep());
 }
 
 void FormPresenter::Repaint(const TWinControl& surface, const TBounds& area) {

@@ -10,7 +10,18 @@
 namespace numira {
 
 // What a screen reader is told about a control; which change tells what is the presenter's rule.
-enum class AccessibleNotice { NameChanged, StateChanged, Shown, Hidden, Moved, Alert, Destroyed };
+// StateChanged is a mark made or taken back; ReadOnlyChanged a control that starts or stops answering
+// clicks.
+enum class AccessibleNotice {
+  NameChanged,
+  StateChanged,
+  ReadOnlyChanged,
+  Shown,
+  Hidden,
+  Moved,
+  Alert,
+  Destroyed
+};
 
 // The outer frame a desktop adds around the window's client area, in model units.
 struct FrameExtents {
