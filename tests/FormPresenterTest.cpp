@@ -176,22 +176,25 @@ TEST(PresenterWithLesson, ScreenReaderHearsMarksAlertsAndNews) {
 }
 
 // At the finish the cells stop answering clicks without any property changing: the next pass
-// tells a screen reader once that each now reads as read-only.
+// tells a screen reader once that each now reads as read-only. The board is built on screen, each
+// cell joining it before its click handler is set, which is not news.
 TEST(PresenterWithLesson, CellsThatStopAnsweringClicksAreToldOnce) {
   SetAccessibleDescriber(DescribeLessonControl);
-  testing::ActivatedLesson lesson;
+  TForm1 form(nullptr);
   RecordingPort port;
-  FormPresenter presenter(lesson.form, port);
+  FormPresenter presenter(form, port);
   presenter.Build();
   presenter.Show();
+  form.Activate();
   presenter.Flush();
   const auto told = [&](int n) {
-    return std::count(
-        port.notices.begin(), port.notices.end(),
-        std::pair<const TControl*, AccessibleNotice>{lesson.Cell(n), AccessibleNotice::ReadOnlyChanged});
+    return std::count(port.notices.begin(), port.notices.end(),
+                      std::pair<const TControl*, AccessibleNotice>{testing::FindCell(form, n),
+                                                                   AccessibleNotice::ReadOnlyChanged});
   };
+  ASSERT_NE(testing::FindCell(form, 2), nullptr) << "the board is built on the first activation";
   EXPECT_EQ(told(2), 0) << "a cell that answers clicks from the start";
-  lesson::MakeInert(lesson.form);
+  lesson::MakeInert(form);
   presenter.Flush();
   presenter.Flush();
   for (int n : {1, 2, 97, 100}) EXPECT_EQ(told(n), 1) << "cell " << n;

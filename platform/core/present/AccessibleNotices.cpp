@@ -1,5 +1,7 @@
 #include "AccessibleNotices.h"
 
+#include <utility>
+
 #include "AccessibleDescription.h"
 #include "Label.h"
 
@@ -17,7 +19,7 @@ bool IsForm(const TControl& control) { return control.Parent == nullptr; }
 void AccessibleNotices::Track(TControl& control) {
   if (!control.IsWindowed()) return;
   const AccessibleDescription described = DescribeAccessible(control);
-  if (described.checkable) checkables_[&control] = {described.checked, described.readOnly};
+  if (described.checkable) checkables_[&control] = {described.checked, std::nullopt};
 }
 
 AccessibleNoticeList AccessibleNotices::Changed(TControl& control, Change what) {
@@ -65,9 +67,8 @@ AccessibleNoticeList AccessibleNotices::Sweep() {
   for (auto& [control, known] : checkables_) {
     // Only a checkable's click handler decides whether it reads as read-only.
     const bool readOnly = !control->OnClick;
-    if (readOnly == known.readOnly) continue;
-    known.readOnly = readOnly;
-    notices.emplace_back(control, AccessibleNotice::ReadOnlyChanged);
+    const std::optional<bool> was = std::exchange(known.readOnly, readOnly);
+    if (was.has_value() && *was != readOnly) notices.emplace_back(control, AccessibleNotice::ReadOnlyChanged);
   }
   return notices;
 }

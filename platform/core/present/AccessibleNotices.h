@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,7 +29,8 @@ class AccessibleNotices {
  private:
   struct Checkable {
     bool checked = false;
-    bool readOnly = false;
+    // Known from the first sweep on: a control joins its parent before its handlers are set.
+    std::optional<bool> readOnly;
   };
   std::unordered_map<TControl*, Checkable> checkables_;
 };
