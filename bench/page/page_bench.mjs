@@ -3,9 +3,11 @@
 // the screenshots Chromium records in its trace; and the renderer's proportional set size.
 //
 // Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
-//                            [--before OLDER_DIST_WEB]
+//                            [--before OLDER_DIST_WEB] [--count 1]
 // With --before, an older build of the page takes its turn in each round as well, so both builds are
-// measured against the peer in the same session.
+// measured against the peer in the same session. With --count, each page is loaded once instead and
+// what it did until its first frame with the board is counted: calls to the 2D canvas, calls from
+// the module to the page's script, canvases.
 // The hand-written peer is put together from bench/peers/page with the page's own two faces.
 //
 // Both folders are served from 127.0.0.1 by one plain static server: it sends a file's .br or .gz
@@ -136,6 +138,66 @@ async function boardTime(decoder, shots) {
   }, shots);
 }
 
+// Counts, from the page's first script on, the calls a page makes to any 2D canvas (methods and
+// settings), the calls from its module to the page's script (every function the module imports),
+// and the canvases it makes; read at the first frame after the page says it runs.
+function countCalls() {
+  const counts = { canvas: {}, module: 0, canvases: 0 };
+  window.__numiraCounts = counts;
+  const add = (name) => { counts.canvas[name] = (counts.canvas[name] ?? 0) + 1; };
+  const P = CanvasRenderingContext2D.prototype;
+  for (const name of Object.getOwnPropertyNames(P)) {
+    const d = Object.getOwnPropertyDescriptor(P, name);
+    if (typeof d.value === 'function' && name !== 'constructor') {
+      const f = d.value;
+      P[name] = function (...a) { add(name); return f.apply(this, a); };
+    } else if (d.set) {
+      Object.defineProperty(P, name, { ...d, set(v) { add(name + ' ='); d.set.call(this, v); } });
+    }
+  }
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...a) { add('getContext'); return getContext.apply(this, a); };
+  const create = Document.prototype.createElement;
+  Document.prototype.createElement = function (tag, ...a) {
+    if (String(tag).toLowerCase() === 'canvas') counts.canvases++;
+    return create.call(this, tag, ...a);
+  };
+  const wrap = (imports) => {
+    for (const space of Object.values(imports ?? {})) {
+      for (const [name, f] of Object.entries(space)) {
+        if (typeof f === 'function') space[name] = function (...a) { counts.module++; return f.apply(this, a); };
+      }
+    }
+    return imports;
+  };
+  const streaming = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = (source, imports) => streaming(source, wrap(imports));
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = (source, imports) => instantiate(source, wrap(imports));
+  // The first frame once the page runs: a page that paints in its frame callbacks has painted.
+  new MutationObserver((_, observer) => {
+    if (document.getElementById('numira')?.dataset.state !== 'running') return;
+    observer.disconnect();
+    requestAnimationFrame(() => { window.__numiraFirstFrame = JSON.parse(JSON.stringify(counts)); });
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+}
+
+async function count(browser, base) {
+  for (const site of Object.keys(SITES).filter((n) => n !== 'peer')) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.evaluateOnNewDocument(countCalls);
+    await page.goto(`${base}/${site}/`, { waitUntil: 'load' });
+    const c = await page.waitForFunction(() => window.__numiraFirstFrame, { polling: 20, timeout: 30000 })
+      .then((h) => h.jsonValue());
+    const total = Object.values(c.canvas).reduce((a, b) => a + b, 0);
+    const top = Object.entries(c.canvas).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v}`).join(', ');
+    console.log(`${site}: ${c.canvases} canvases, ${total} canvas calls (${top}), ${c.module} calls from the module to the page`);
+    await context.close();
+  }
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-page-bench-'));
   SITES.peer = path.join(profile, 'peer');
@@ -150,6 +212,16 @@ async function main() {
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
   for (const p of await browser.pages()) await p.close();
+  if (args.count) {
+    try {
+      await count(browser, base);
+    } finally {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+    return;
+  }
   const names = Object.keys(SITES);
   const runs = Object.fromEntries(names.map((n) => [n, []]));
   try {
