@@ -18,8 +18,9 @@ ButtonWidget::ButtonWidget(TButton& control, FormPresenter& presenter, QWidget* 
 
 void ButtonWidget::SyncLook() {
   if (control_ == nullptr) return;
-  setText(QString::fromStdString(control_->Caption));
-  setFont(ToQFont(control_->Font));
+  const QString caption = QString::fromStdString(control_->Caption);
+  setText(caption);
+  setFont(ToQFont(control_->Font.InPixels(), caption));
   // The caption's colour is designed for a light face, so the face is designed too: a dark
   // desktop palette would leave a navy caption on dark grey. The palette derived from the face
   // keeps the style's focus and press shading visible on it.

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
+#include <QString>
 
 #include "Color.h"
 #include "Font.h"
@@ -12,6 +14,20 @@ namespace numira::qt {
 // first of the core's candidate faces that is installed.
 QFont ToQFont(const FontSpec& font);
 inline QFont ToQFont(const TFont& font) { return ToQFont(font.InPixels()); }
+
+// The first installed candidate face alone, and what it has of its own, without fallbacks.
+struct PrimaryFace {
+  QFont font;
+  QRawFont raw;
+  bool found = false;
+};
+const PrimaryFace& PrimaryFaceOf(const FontSpec& font);
+
+// The font to draw or measure `text` in. Naming more faces than one makes Qt ask fontconfig at
+// once for the system's fallbacks as well, which costs as much as loading a face; a text the
+// first installed candidate has every character of needs none, so it gets that face alone,
+// which draws it the same.
+QFont ToQFont(const FontSpec& font, const QString& text);
 
 QColor ToQColor(Rgb color);
 inline QColor ToQColor(TColor color) { return ToQColor(ToRgb(color)); }

@@ -8,19 +8,22 @@
 #include "FontMapping.h"
 
 namespace numira::qt {
+namespace {
 
-const QtTextMeasurer::Face& QtTextMeasurer::FaceOf(const FontSpec& font) const {
-  for (const Face& face : faces_) {
-    if (face.spec == font) return face;
-  }
-  const QFont qfont = ToQFont(font);
-  return faces_.emplace_back(Face{font, qfont, QRawFont::fromFont(qfont)});
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+int TextHeight(const QFont& font, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, text).height();
+}
+
+}  // namespace
+
 int QtTextMeasurer::LineWidth(const FontSpec& font, std::string_view line) const {
-  const QString s = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  const QString s = ToQString(line);
   if (s.isEmpty()) return 0;
-  return QFontMetrics(FaceOf(font).font).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, s).width();
+  return QFontMetrics(ToQFont(font, s)).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, s).width();
 }
 
 int QtTextMeasurer::LineHeight(const FontSpec& font) const { return TextLineHeight(font, "國"); }
@@ -30,18 +33,17 @@ int QtTextMeasurer::LineHeight(const FontSpec& font) const { return TextLineHeig
 // character it lacks brings the face Qt falls back to for it. Asking Qt only for those keeps it
 // from loading fallback faces for a text that needs none.
 int QtTextMeasurer::TextLineHeight(const FontSpec& font, std::string_view text) const {
-  const Face& face = FaceOf(font);
+  const PrimaryFace& primary = PrimaryFaceOf(font);
   QString sample = QStringLiteral("Hg");
-  for (const char32_t c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
-    if (c < U' ' || face.primary.supportsCharacter(c)) continue;
+  for (const char32_t c : ToQString(text).toUcs4()) {
+    if (c < U' ' || (primary.found && primary.raw.supportsCharacter(c))) continue;
     const QString character = QString::fromUcs4(&c, 1);
     if (!sample.contains(character)) sample += character;
   }
   for (const auto& [known, knownSample, height] : heights_) {
     if (known == font && knownSample == sample) return height;
   }
-  const int height =
-      QFontMetrics(face.font).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, sample).height();
+  const int height = TextHeight(ToQFont(font, sample), sample);
   heights_.emplace_back(font, sample, height);
   return height;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QFont>
-#include <QRawFont>
 #include <QString>
 
-#include <deque>
 #include <tuple>
 #include <vector>
 
@@ -21,17 +18,8 @@ class QtTextMeasurer final : public TextMeasurer {
   int TextLineHeight(const FontSpec& font, std::string_view text) const override;
 
  private:
-  struct Face {
-    FontSpec spec;
-    QFont font;
-    // The first installed candidate alone, without the faces Qt falls back to.
-    QRawFont primary;
-  };
-  // Every label and cell asks again for the few fonts the form uses.
-  const Face& FaceOf(const FontSpec& font) const;
-
-  mutable std::deque<Face> faces_;
-  // Each answer shapes a sample, through fallback faces when the primary one lacks a character.
+  // Every label and cell asks again for the few fonts the form uses, and each answer shapes a
+  // sample, through fallback faces when the primary one lacks a character.
   mutable std::vector<std::tuple<FontSpec, QString, int>> heights_;
 };
 

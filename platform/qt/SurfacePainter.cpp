@@ -61,12 +61,13 @@ class PictureCache final : public QObject {
 void Execute(QPainter& p, const FillRectOp& fill) { p.fillRect(ToQRect(fill.rect), ToQColor(fill.color)); }
 
 void Execute(QPainter& p, const TextOp& text) {
-  p.setFont(ToQFont(text.font));
-  p.setPen(ToQColor(text.color));
   // The core's lines, one below the other at Qt's own line height, which is the core's.
   QStringList lines;
   for (const std::string& line : text.lines) lines.append(QString::fromStdString(line));
-  p.drawText(ToQRect(text.rect), TextFlags(text), lines.join(QLatin1Char('\n')));
+  const QString joined = lines.join(QLatin1Char('\n'));
+  p.setFont(ToQFont(text.font, joined));
+  p.setPen(ToQColor(text.color));
+  p.drawText(ToQRect(text.rect), TextFlags(text), joined);
 }
 
 void Execute(QPainter& p, const ImageOp& image) {

@@ -1,7 +1,13 @@
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QTextLayout>
 
+#include <climits>
 #include <string>
 
+#include "FontMapping.h"
+#include "QtTextMeasurer.h"
 #include "Steps.h"
 #include "WindowHarness.h"
 
@@ -119,6 +125,46 @@ TEST_F(Layout, EveryHintWrapsInsideTheHintBox) {
     const QImage shot = Grab();
     EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, 56, 9, 210), kWhite))
         << "text past the right margin: " << hint;
+  }
+}
+
+// Glyph 0 is the empty box a face draws for a character it lacks.
+int MissingGlyphs(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  while (layout.createLine().isValid()) {
+  }
+  layout.endLayout();
+  int missing = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (quint32 glyph : run.glyphIndexes()) missing += glyph == 0 ? 1 : 0;
+  }
+  return missing;
+}
+
+// A text is drawn in its face alone when that face has all of it, and with the fallback faces
+// otherwise; its lines are as tall as Qt sets that text with every candidate face named.
+TEST(TextFaces, EachTextHasAllItsGlyphsAndTheLineHeightQtGivesIt) {
+  struct Case {
+    const char* face;
+    int height;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Times New Roman", 21, "100"},
+      {"Times New Roman", 21, "請把 1 刪除"},
+      {"標楷體", 21, std::string(lesson::FindStep(lesson::kFirstKey)->hint)},
+      {"標楷體", 15, "Numira"},
+      {"MS Sans Serif", 11, "Exit 步驟"},
+  };
+  const qt::QtTextMeasurer measurer;
+  for (const Case& c : cases) {
+    const FontSpec font{c.face, c.height, {}};
+    const QString text = QString::fromStdString(c.text);
+    EXPECT_EQ(MissingGlyphs(qt::ToQFont(font, text), text), 0) << c.text;
+    const int qtHeight =
+        QFontMetrics(qt::ToQFont(font)).boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), 0, text).height();
+    EXPECT_EQ(measurer.TextLineHeight(font, c.text), qtHeight) << c.face << " " << c.height << ": " << c.text;
   }
 }
 
