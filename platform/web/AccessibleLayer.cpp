@@ -17,15 +17,11 @@ val Create(const char* tag) { return val::global("document").call<val>("createEl
 
 std::string Px(int v) { return std::to_string(v) + "px"; }
 
-void SetAttribute(val& element, const char* name, const std::string& value) {
-  element.call<void>("setAttribute", val(name), val(value));
-}
-
-void SetFlag(val& element, const char* name, bool on) {
+void SetFlag(ElementBatch& elements, int element, const char* name, bool on) {
   if (on) {
-    SetAttribute(element, name, "true");
+    elements.Attribute(element, name, "true");
   } else {
-    element.call<void>("removeAttribute", val(name));
+    elements.RemoveAttribute(element, name);
   }
 }
 
@@ -58,28 +54,29 @@ TBounds FormPlace(const TControl& control) {
 }
 
 // Seen by assistive technology only: the form's paint covers it, and the mouse passes through.
-void Unseen(val& element) {
-  val style = element["style"];
-  style.set("position", "absolute");
-  style.set("margin", "0");
-  style.set("overflow", "hidden");
-  style.set("outline", "none");
+void Unseen(ElementBatch& elements, int element) {
+  elements.Style(element, "position", "absolute");
+  elements.Style(element, "margin", "0");
+  elements.Style(element, "overflow", "hidden");
+  elements.Style(element, "outline", "none");
 }
 
 }  // namespace
 
-AccessibleLayer::AccessibleLayer(TForm& form, val root, const std::string& boardName)
-    : form_(form), layer_(Create("div")), texts_(Create("div")), board_(Create("div")) {
-  layer_.set("className", "numira-accessible");
-  val style = layer_["style"];
-  style.set("position", "absolute");
-  style.set("left", "0");
-  style.set("top", "0");
-  style.set("pointerEvents", "none");
-  style.set("color", "transparent");
-  SetAttribute(board_, "role", "group");
-  SetAttribute(board_, "aria-label", boardName);
-  layer_.call<void>("append", texts_, board_);
+AccessibleLayer::AccessibleLayer(TForm& form, val root, const std::string& boardName, ElementBatch& elements)
+    : form_(form), elements_(elements), layer_(Create("div")) {
+  const int layer = elements_.Adopt(layer_);
+  elements_.Property(layer, "className", "numira-accessible");
+  elements_.Style(layer, "position", "absolute");
+  elements_.Style(layer, "left", "0");
+  elements_.Style(layer, "top", "0");
+  elements_.Style(layer, "pointerEvents", "none");
+  elements_.Style(layer, "color", "transparent");
+  texts_ = elements_.Make("div", layer);
+  board_ = elements_.Make("div", layer);
+  elements_.Attribute(board_, "role", "group");
+  elements_.Attribute(board_, "aria-label", boardName);
+  layerKey_ = layer;
   // First in the form, so everything the form paints lies over it.
   root.call<void>("prepend", layer_);
 }
@@ -100,11 +97,10 @@ AccessibleLayer::Item* AccessibleLayer::ItemFor(TControl& control) {
   Item& item = items_[&control];
   item.id = nextId_++;
   byId_[item.id] = &control;
-  item.element = Create("div");
-  item.element["dataset"].set("accessible", item.id);
-  Unseen(item.element);
   const AccessibleRole role = DescribeAccessible(control).role;
-  (role == AccessibleRole::CheckBox ? board_ : layer_).call<void>("append", item.element);
+  item.element = elements_.Make("div", role == AccessibleRole::CheckBox ? board_ : layerKey_);
+  elements_.Attribute(item.element, "data-accessible", std::to_string(item.id));
+  Unseen(elements_, item.element);
   PlaceInTabOrder(control, item);
   return &item;
 }
@@ -112,45 +108,44 @@ AccessibleLayer::Item* AccessibleLayer::ItemFor(TControl& control) {
 void AccessibleLayer::Say(TControl& control, Item& item) {
   AccessibleDescription d = DescribeAccessible(control);
   const TBounds place = FormPlace(control);
-  val& e = item.element;
+  const int e = item.element;
   // Each flush says every control again: only what changed reaches the page.
   if (item.fresh || !SamePlace(place, item.place)) {
     item.place = place;
-    val style = e["style"];
-    style.set("left", Px(place.left));
-    style.set("top", Px(place.top));
-    style.set("width", Px(place.width));
-    style.set("height", Px(place.height));
+    elements_.Style(e, "left", Px(place.left));
+    elements_.Style(e, "top", Px(place.top));
+    elements_.Style(e, "width", Px(place.width));
+    elements_.Style(e, "height", Px(place.height));
   }
   if (!item.fresh && d == item.said) return;
   const AccessibleDescription& was = item.said;
   const bool all = item.fresh;
   item.fresh = false;
   if (all || d.role != was.role) {
-    if (const char* role = RoleName(d.role)) SetAttribute(e, "role", role);
-    SetFlag(e, "aria-modal", d.role == AccessibleRole::Alert);
+    if (const char* role = RoleName(d.role)) elements_.Attribute(e, "role", role);
+    SetFlag(elements_, e, "aria-modal", d.role == AccessibleRole::Alert);
   }
   if (all || d.name != was.name || d.role != was.role) {
     // A check box is named by what it shows; a warning by its message, whatever it holds.
     if (d.role == AccessibleRole::Alert) {
-      SetAttribute(e, "aria-label", d.name);
-      e.set("textContent", std::string());
+      elements_.Attribute(e, "aria-label", d.name);
+      elements_.Property(e, "textContent", std::string_view());
     } else {
-      e.call<void>("removeAttribute", val("aria-label"));
-      e.set("textContent", d.name);
+      elements_.RemoveAttribute(e, "aria-label");
+      elements_.Property(e, "textContent", d.name);
     }
   }
   if (all || d.checkable != was.checkable || d.checked != was.checked) {
     if (d.checkable) {
-      SetAttribute(e, "aria-checked", d.checked ? "true" : "false");
+      elements_.Attribute(e, "aria-checked", d.checked ? "true" : "false");
     } else {
-      e.call<void>("removeAttribute", val("aria-checked"));
+      elements_.RemoveAttribute(e, "aria-checked");
     }
   }
   const bool operable = d.role == AccessibleRole::CheckBox || d.role == AccessibleRole::Button;
-  SetFlag(e, "aria-readonly", operable && d.readOnly);
-  SetFlag(e, "aria-disabled", operable && d.actions.empty());
-  e.set("hidden", d.invisible);
+  SetFlag(elements_, e, "aria-readonly", operable && d.readOnly);
+  SetFlag(elements_, e, "aria-disabled", operable && d.actions.empty());
+  elements_.Flag(e, "hidden", d.invisible);
   item.said = std::move(d);
   PlaceInTabOrder(control, item);
 }
@@ -203,10 +198,10 @@ void AccessibleLayer::SyncTexts() {
     if (added) {
       item.id = nextId_++;
       byId_[item.id] = label;
-      item.element = Create("div");
-      Unseen(item.element);
+      item.element = elements_.Make("div", ElementBatch::kNone);
+      Unseen(elements_, item.element);
     }
-    if (reorder) texts_.call<void>("append", item.element);
+    if (reorder) elements_.Append(texts_, item.element);
     Say(*label, item);
   }
 }
@@ -216,7 +211,7 @@ void AccessibleLayer::Forget(const TControl& control) { Drop(&control); }
 void AccessibleLayer::Drop(const TControl* control) {
   const auto it = items_.find(control);
   if (it == items_.end()) return;
-  it->second.element.call<void>("remove");
+  elements_.Remove(it->second.element);
   byId_.erase(it->second.id);
   items_.erase(it);
   std::erase(textOrder_, control);
@@ -228,7 +223,7 @@ val AccessibleLayer::FocusElement(TControl& control) {
   if (item == nullptr || dynamic_cast<const TLabel*>(&control) != nullptr) return val::undefined();
   // Hidden elements refuse the focus: the element shows what the control is now before it takes it.
   Say(control, *item);
-  return item->element;
+  return elements_.Element(item->element);
 }
 
 TControl* AccessibleLayer::ControlOf(const val& element) const {
@@ -250,9 +245,9 @@ void AccessibleLayer::PlaceInTabOrder(const TControl& control, Item& item) {
   if (tabIndex == item.tabIndex) return;
   item.tabIndex = tabIndex;
   if (tabIndex == kNoTabIndex) {
-    item.element.call<void>("removeAttribute", val("tabindex"));
+    elements_.RemoveAttribute(item.element, "tabindex");
   } else {
-    item.element.set("tabIndex", tabIndex);
+    elements_.Property(item.element, "tabIndex", tabIndex);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AccessibleDescription.h"
+#include "ElementBatch.h"
 #include "Form.h"
 #include "Geometry.h"
 
@@ -18,8 +19,9 @@ namespace numira::web {
 // knows nothing of how the form is painted: it follows the controls, not the canvases.
 class AccessibleLayer {
  public:
-  // Into `root`, ahead of whatever `root` holds; `boardName` labels the group of check boxes.
-  AccessibleLayer(TForm& form, emscripten::val root, const std::string& boardName);
+  // Into `root`, ahead of whatever `root` holds; `boardName` labels the group of check boxes. Its
+  // elements are made and changed through `elements`.
+  AccessibleLayer(TForm& form, emscripten::val root, const std::string& boardName, ElementBatch& elements);
   ~AccessibleLayer();
   AccessibleLayer(const AccessibleLayer&) = delete;
   AccessibleLayer& operator=(const AccessibleLayer&) = delete;
@@ -44,7 +46,7 @@ class AccessibleLayer {
 
   struct Item {
     int id = 0;
-    emscripten::val element = emscripten::val::undefined();
+    int element = ElementBatch::kNone;
     AccessibleDescription said;
     TBounds place{};
     bool fresh = true;
@@ -61,9 +63,11 @@ class AccessibleLayer {
   void PlaceInTabOrder(const TControl& control, Item& item);
 
   TForm& form_;
+  ElementBatch& elements_;
   emscripten::val layer_;
-  emscripten::val texts_;
-  emscripten::val board_;
+  int layerKey_ = ElementBatch::kNone;
+  int texts_ = ElementBatch::kNone;
+  int board_ = ElementBatch::kNone;
   std::unordered_map<const TControl*, Item> items_;
   std::unordered_map<int, TControl*> byId_;
   // The labels read as text, in reading order.

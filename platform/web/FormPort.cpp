@@ -83,6 +83,7 @@ FormPort::~FormPort() {
 void FormPort::FormDestroyed() {
   // Every control has left already; what is left of the page's form goes with it.
   accessible_.reset();
+  elements_.Clear();
   for (const auto& [control, peer] : peers_) {
     if (!peer.canvas.isUndefined()) SurfacePainter::ForgetLayer(peer.id);
   }
@@ -118,12 +119,12 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     root_.set("className", "numira-form");
     // The form itself can hold the focus, so that hiding a focused button leaves it here.
     root_.set("tabIndex", -1);
-    peer.element = root_;
+    peer.element = elements_.Adopt(root_);
     peer.canvas = Create("canvas");
     peer.canvas.call<void>("setAttribute", val("aria-hidden"), val("true"));
     root_.call<void>("appendChild", peer.canvas);
     SurfacePainter::AddLayer(peer.id, peer.canvas);
-    accessible_ = std::make_unique<AccessibleLayer>(form_, root_, std::string(kBoardName));
+    accessible_ = std::make_unique<AccessibleLayer>(form_, root_, std::string(kBoardName), elements_);
     for (const char* type : {"mousedown", "mouseup", "mousemove", "click", "focusin"}) {
       root_.call<void>("addEventListener", val(type), val::module_property("numiraEvent"));
     }
@@ -141,25 +142,23 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     return;
   }
   peer.button = dynamic_cast<TButton*>(&control) != nullptr;
+  peer.element = elements_.Make(peer.button ? "button" : "div", PeerFor(parent)->element);
   if (peer.button) {
-    peer.element = Create("button");
-    peer.element.set("type", "button");
+    elements_.Property(peer.element, "type", "button");
   } else {
-    // Takes the mouse where the surface is; its picture is on the form's canvas.
-    peer.element = Create("div");
-    // What a surface is, the accessible layer says; its paint says nothing.
-    peer.element.call<void>("setAttribute", val("aria-hidden"), val("true"));
+    // Takes the mouse where the surface is; its picture is on the form's canvas. What a surface
+    // is, the accessible layer says; its paint says nothing.
+    elements_.Attribute(peer.element, "aria-hidden", "true");
   }
-  peer.element["dataset"].set("peer", peer.id);
-  peer.element.set("className", "numira-" + std::string(peer.button ? "button" : "surface"));
-  PeerFor(parent)->element.call<void>("appendChild", peer.element);
+  elements_.Attribute(peer.element, "data-peer", std::to_string(peer.id));
+  elements_.Property(peer.element, "className", peer.button ? "numira-button" : "numira-surface");
   accessible_->Sync(control);
 }
 
 void FormPort::DestroyPeer(TWinControl& control) {
   Peer* peer = PeerFor(&control);
   if (peer == nullptr) return;
-  peer->element.call<void>("remove");
+  elements_.Remove(peer->element);
   if (!peer->button) Damage(peer->placed);
   if (!peer->canvas.isUndefined()) SurfacePainter::ForgetLayer(peer->id);
   byId_.erase(peer->id);
@@ -169,14 +168,13 @@ void FormPort::DestroyPeer(TWinControl& control) {
 
 void FormPort::PlacePeer(TWinControl& control) {
   Peer& peer = *PeerFor(&control);
-  val style = peer.element["style"];
   const TBounds r = &control == &form_ ? SurfaceRect(control) : control.BoundsRect();
   if (&control != &form_) {
-    style.set("left", Px(r.left));
-    style.set("top", Px(r.top));
+    elements_.Style(peer.element, "left", Px(r.left));
+    elements_.Style(peer.element, "top", Px(r.top));
   }
-  style.set("width", Px(r.width));
-  style.set("height", Px(r.height));
+  elements_.Style(peer.element, "width", Px(r.width));
+  elements_.Style(peer.element, "height", Px(r.height));
   if (&control != &form_ && !peer.button) {
     // What lay beneath where it was shows again, and it shows where it is now.
     Damage(peer.placed);
@@ -273,7 +271,7 @@ void FormPort::RequestPaint() {
 
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
   Peer& peer = *PeerFor(&control);
-  peer.element["style"].set("display", visible ? "" : "none");
+  elements_.Style(peer.element, "display", visible ? "" : "none");
   if (&control == &form_) return;
   if (!peer.button) Damage(PlaceInForm(control));
   // A button shown or hidden may change which surfaces must cover it.
@@ -283,7 +281,7 @@ void FormPort::ShowPeer(TWinControl& control, bool visible) {
 
 void FormPort::RaisePeer(TWinControl& control) {
   Peer& peer = *PeerFor(&control);
-  peer.element["parentNode"].call<void>("appendChild", peer.element);
+  elements_.Raise(peer.element);
   if (!peer.button) Damage(PlaceInForm(control));
   RequestPaint();
 }
@@ -317,7 +315,7 @@ void FormPort::Lift(TWinControl& control, Peer& peer, bool lifted) {
     peer.canvas = Create("canvas");
     peer.deviceWidth = peer.deviceHeight = -1;
     // Beneath what the surface holds.
-    peer.element.call<void>("prepend", peer.canvas);
+    elements_.Element(peer.element).call<void>("prepend", peer.canvas);
     SurfacePainter::AddLayer(peer.id, peer.canvas);
     SizeCanvas(control, peer);
   } else {
@@ -363,6 +361,8 @@ void FormPort::PaintTree(const TWinControl& layer, const TWinControl& control, T
 void FormPort::Paint() {
   paintRequested_ = false;
   if (root_.isUndefined()) return;
+  // Where the form lies depends on what its elements are.
+  elements_.Commit();
   UpdateOrigin();
   UpdateLayers();
   if (damage_.empty()) return;
@@ -410,20 +410,19 @@ void FormPort::SyncText(TWinControl& control) {
   }
   Peer& peer = *PeerFor(&control);
   if (!peer.button) return;
-  peer.element.set("textContent", control.Caption.Value());
-  val style = peer.element["style"];
-  style.set("font", CssFont(control.Font.InPixels()));
-  style.set("color", CssColor(ToRgb(control.Font.Color)));
+  elements_.Property(peer.element, "textContent", control.Caption.Value());
+  elements_.Style(peer.element, "font", CssFont(control.Font.InPixels()));
+  elements_.Style(peer.element, "color", CssColor(ToRgb(control.Font.Color)));
 }
 
 void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
   for (auto& [control, peer] : peers_) {
-    if (peer.button) peer.element.set("tabIndex", -1);
+    if (peer.button) elements_.Property(peer.element, "tabIndex", -1);
   }
   // Reachable from outside the form; inside it, Tab is the form's own.
   for (TWinControl* stop : stops) {
     if (Peer* peer = PeerFor(stop); peer != nullptr && peer->button) {
-      peer->element.set("tabIndex", 0);
+      elements_.Property(peer->element, "tabIndex", 0);
     }
   }
   accessible_->SetTabStops(stops);
@@ -448,12 +447,13 @@ void FormPort::SetFocus(TWinControl* control) {
   if (control != nullptr && control != &form_) {
     const Peer* peer = PeerFor(control);
     if (peer != nullptr && peer->button) {
-      element = peer->element;
+      element = elements_.Element(peer->element);
     } else if (const val own = accessible_->FocusElement(*control); !own.isUndefined()) {
       element = own;
     }
   }
   if (element.isUndefined()) return;
+  elements_.Commit();
   movingFocus_ = true;
   element.call<void>("focus");
   movingFocus_ = false;
@@ -483,6 +483,7 @@ void FormPort::NotifyAccessible(TControl& control, AccessibleNotice notice) {
 bool FormPort::ShowWindow() { return true; }
 
 void FormPort::CloseWindow() {
+  elements_.Commit();
   root_["style"].set("display", "none");
   presenter_.WindowClosed();
 }
@@ -539,7 +540,7 @@ void FormPort::HandleEvent(val event) {
     // The surface pressed on hears the release wherever it happens, as a desktop's mouse grab does.
     Peer* holder = PeerFor(presenter_.MouseHolder());
     if (holder == nullptr) return;
-    const auto [x, y] = PointIn(holder->element, event);
+    const auto [x, y] = PointIn(elements_.Element(holder->element), event);
     presenter_.MouseRelease(ButtonOf(event), x, y);
     return;
   }

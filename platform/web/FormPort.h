@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AccessibleLayer.h"
+#include "ElementBatch.h"
 #include "Form.h"
 #include "FormPresenter.h"
 #include "PresenterPort.h"
@@ -36,6 +37,8 @@ class FormPort final : public PresenterPort {
   // nothing in the page has the focus.
   void HandleEvent(emscripten::val event);
   void Flush();
+  // Makes in the page every change to its elements made so far.
+  void Commit() { elements_.Commit(); }
   // Draws what changed, once per frame, just before the browser shows it.
   void Paint();
   // The page's density changed (zoom, another monitor): new backing stores, painted afresh.
@@ -68,7 +71,8 @@ class FormPort final : public PresenterPort {
   struct Peer {
     int id = 0;
     bool button = false;
-    emscripten::val element = emscripten::val::undefined();
+    // Its element's number in the batch.
+    int element = ElementBatch::kNone;
     // The form's, and a surface's that covers a button: the canvas it and what it holds are drawn on.
     emscripten::val canvas = emscripten::val::undefined();
     // The surface's place in the form when last placed, to paint over once it moves or goes.
@@ -112,6 +116,8 @@ class FormPort final : public PresenterPort {
 
   TForm& form_;
   emscripten::val host_;
+  // Before anything that holds elements' numbers, so that it is gone last.
+  ElementBatch elements_;
   emscripten::val root_ = emscripten::val::undefined();
   // Read out by screen readers, never seen.
   emscripten::val announcer_ = emscripten::val::undefined();

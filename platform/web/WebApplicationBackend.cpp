@@ -93,6 +93,7 @@ void WebApplicationBackend::Initialize() {
 void WebApplicationBackend::Run(TForm& mainForm) {
   port_ = std::make_unique<FormPort>(mainForm, Host(), *text_);
   port_->Show();
+  port_->Commit();
   Host()["dataset"].set("state", "running");
   val::global("performance").call<void>("mark", val("numira-first-frame"));
 }
@@ -131,6 +132,10 @@ void WebApplicationBackend::Rescale() {
   if (port_) port_->Rescale();
 }
 
+void WebApplicationBackend::Commit() {
+  if (port_) port_->Commit();
+}
+
 void WebApplicationBackend::EndProgram() {
   port_.reset();
   Application->DestroyForms();
@@ -153,7 +158,11 @@ namespace {
 
 template <typename F>
 void WithInstance(F f) {
-  if (WebApplicationBackend* backend = WebApplicationBackend::Instance()) f(*backend);
+  WebApplicationBackend* backend = WebApplicationBackend::Instance();
+  if (backend == nullptr) return;
+  f(*backend);
+  // Whatever ran, the page sees its elements as the module left them.
+  if (WebApplicationBackend* still = WebApplicationBackend::Instance()) still->Commit();
 }
 
 // The page hands its callbacks what it has (a promise's value, an event): each takes it.

@@ -42,6 +42,8 @@ class WebApplicationBackend final : public ApplicationBackend, public DesktopSou
   void Flush();
   void Paint();
   void Rescale();
+  // Makes in the page what the module changed in its elements, before the page runs again.
+  void Commit();
   void EndProgram();
 
   static WebApplicationBackend* Instance();
