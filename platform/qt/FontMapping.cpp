@@ -34,8 +34,8 @@ class PrimaryFaces final : public QObject {
   }
 
   const PrimaryFace& Of(const FontSpec& font) {
-    for (const auto& [spec, face] : faces_) {
-      if (spec == font) return face;
+    for (const auto& [known, face] : faces_) {
+      if (known == font) return face;
     }
     if (installed_.isEmpty()) installed_ = QFontDatabase::families();
     PrimaryFace face;
