@@ -2,37 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
-#include <QGlyphRun>
-#include <QTextLayout>
 
 #include <string>
 #include <vector>
 
 #include "FontMapping.h"
+#include "MissingGlyphs.h"
 #include "Steps.h"
 #include "ufNumira.h"
 
 namespace numira {
 namespace {
 
+using testing::MissingGlyphs;
+
 struct Text {
   const TFont* font;
   std::string text;
 };
-
-// Glyph 0 is the empty box a face draws for a character it lacks.
-int MissingGlyphs(const QFont& font, const QString& text) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  while (layout.createLine().isValid()) {
-  }
-  layout.endLayout();
-  int missing = 0;
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    for (quint32 glyph : run.glyphIndexes()) missing += glyph == 0 ? 1 : 0;
-  }
-  return missing;
-}
 
 TEST(WithoutTheKaiFace, TheFontSetReallyLacksIt) {
   EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("AR PL UKai TW")));

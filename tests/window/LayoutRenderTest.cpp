@@ -1,12 +1,11 @@
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QImage>
-#include <QTextLayout>
 
 #include <climits>
 #include <string>
 
 #include "FontMapping.h"
+#include "MissingGlyphs.h"
 #include "QtTextMeasurer.h"
 #include "Steps.h"
 #include "WindowHarness.h"
@@ -126,20 +125,6 @@ TEST_F(Layout, EveryHintWrapsInsideTheHintBox) {
     EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(623, 56, 9, 210), kWhite))
         << "text past the right margin: " << hint;
   }
-}
-
-// Glyph 0 is the empty box a face draws for a character it lacks.
-int MissingGlyphs(const QFont& font, const QString& text) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  while (layout.createLine().isValid()) {
-  }
-  layout.endLayout();
-  int missing = 0;
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    for (quint32 glyph : run.glyphIndexes()) missing += glyph == 0 ? 1 : 0;
-  }
-  return missing;
 }
 
 // A text is drawn in its face alone when that face has all of it, and with the fallback faces
