@@ -71,6 +71,18 @@ TEST_F(Presenter, FreedPanelDestroysItsPeersInnermostFirst) {
   Flush();  // nothing left that points at the freed controls
 }
 
+// A panel taken out of the form takes the labels inside it along, with the changes noted for them:
+// a label freed once out of the form is never reached again.
+TEST_F(Presenter, PanelTakenOutForgetsTheLabelsInsideIt) {
+  Flush();
+  label->Left = 40;
+  outer->Parent = nullptr;
+  port.invalidated.clear();
+  label->Free();
+  Flush();
+  EXPECT_TRUE(port.invalidated.empty());
+}
+
 // A surface removed by the click it is handling keeps its mouse until the handler has returned.
 TEST_F(Presenter, ClickThatFreesItsOwnSurfaceIsSafe) {
   bool clicked = false;

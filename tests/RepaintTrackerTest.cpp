@@ -119,30 +119,5 @@ TEST_F(Tracker, RemovalRepaintsThePaintedPlaceAndForgetsTheControl) {
   EXPECT_TRUE(tracker.Flush().empty());
 }
 
-// A window that leaves takes the graphic controls inside it along, however deep, with the changes
-// noted for them; those outside it stay followed.
-TEST_F(Tracker, AWindowLeavingTakesEveryGraphicControlInsideIt) {
-  auto* outer = new TPanel(&form);
-  outer->Parent = &form;
-  auto* inner = new TPanel(&form);
-  inner->Parent = outer;
-  auto* near = new TLabel(&form);
-  near->Parent = outer;
-  auto* deep = new TShape(&form);
-  deep->Parent = inner;
-  for (const TControl* c : {static_cast<const TControl*>(near), static_cast<const TControl*>(deep)}) {
-    tracker.Track(*c);
-    tracker.Changed(*c);
-  }
-  tracker.Changed(*label);
-  tracker.RemovedWithin(*outer);
-  EXPECT_FALSE(tracker.Tracks(*near));
-  EXPECT_FALSE(tracker.Tracks(*deep));
-  EXPECT_TRUE(tracker.Tracks(*label));
-  const std::vector<RepaintTracker::Repaint> repaints = tracker.Flush();
-  ASSERT_EQ(repaints.size(), 1u);
-  EXPECT_EQ(repaints[0].parent, &form);
-}
-
 }  // namespace
 }  // namespace numira

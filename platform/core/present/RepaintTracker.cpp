@@ -56,15 +56,4 @@ std::vector<TBounds> RepaintTracker::Removed(const TControl& graphic) {
   return area;
 }
 
-void RepaintTracker::RemovedWithin(const TWinControl& window) {
-  for (int i = 0; i < window.ControlCount(); ++i) {
-    const TControl& child = *window.Controls(i);
-    if (child.IsWindowed()) {
-      RemovedWithin(static_cast<const TWinControl&>(child));
-    } else {
-      static_cast<void>(Removed(child));
-    }
-  }
-}
-
 }  // namespace numira

@@ -35,9 +35,6 @@ class RepaintTracker {
 
   // Forgets a control that leaves its parent; returns the place it leaves to repaint.
   std::vector<TBounds> Removed(const TControl& graphic);
-  // Forgets every graphic control inside a window that leaves, however deep: the window takes its
-  // whole picture with it, so there is nothing left to repaint.
-  void RemovedWithin(const TWinControl& window);
 
  private:
   std::unordered_map<const TControl*, TBounds> painted_;
