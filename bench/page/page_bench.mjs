@@ -3,11 +3,14 @@
 // the screenshots Chromium records in its trace; and the renderer's proportional set size.
 //
 // Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
-//                            [--before OLDER_DIST_WEB] [--count 1]
+//                            [--before OLDER_DIST_WEB] [--count 1] [--trace DIR]
 // With --before, an older build of the page takes its turn in each round as well, so both builds are
 // measured against the peer in the same session. With --count, each page is loaded once instead and
 // what it did until its first frame with the board is counted: calls to the 2D canvas, calls from
-// the module to the page's script, canvases.
+// the module to the page's script, canvases. With --trace, the first round's cold and warm loads of
+// each page are also recorded with the main thread's work (script, wasm, style, layout, paint,
+// requests) and written to DIR as SITE-cold.json and SITE-warm.json, for trace_summary.mjs or
+// DevTools; those recordings cost time themselves, so that round's times are not comparable.
 // The hand-written peer is put together from bench/peers/page with the page's own two faces.
 //
 // Both folders are served from 127.0.0.1 by one plain static server: it sends a file's .br or .gz
@@ -96,16 +99,24 @@ function rendererPss(browserPid) {
   return largest;
 }
 
-async function traced(context, url, ready) {
+const SCREENSHOTS = ['disabled-by-default-devtools.screenshot', 'blink.user_timing', 'devtools.timeline'];
+const DETAIL = [...SCREENSHOTS, 'disabled-by-default-devtools.timeline', 'v8', 'v8.wasm', 'v8.execute', 'blink',
+  'loading', 'netlog', 'cc', 'gpu', 'toplevel', 'disabled-by-default-devtools.timeline.frame'];
+
+async function traced(context, url, ready, keep) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600 });
-  await page.tracing.start({ categories: ['disabled-by-default-devtools.screenshot', 'blink.user_timing', 'devtools.timeline'] });
+  await page.tracing.start({ categories: keep ? DETAIL : SCREENSHOTS });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(ready, { polling: 20, timeout: 30000 });
   await sleep(800);
-  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  const raw = await page.tracing.stop();
+  if (keep) fs.writeFileSync(keep, raw);
+  const trace = JSON.parse(new TextDecoder().decode(raw));
   const events = trace.traceEvents;
-  const start = events.filter((e) => e.name === 'navigationStart').map((e) => e.ts).sort((a, b) => a - b)[0];
+  // The page's own navigation: the browser's own pages (the omnibox's, at times) start beside it.
+  const start = events.filter((e) => e.name === 'navigationStart' && e.args?.data?.documentLoaderURL === url)
+    .map((e) => e.ts).sort((a, b) => a - b)[0];
   const shots = events.filter((e) => e.name === 'Screenshot' && e.ts >= start).sort((a, b) => a.ts - b.ts)
     .map((e) => ({ t: (e.ts - start) / 1000, jpeg: e.args.snapshot }));
   return { page, shots };
@@ -229,7 +240,9 @@ async function main() {
       for (const site of i % 2 ? [...names].reverse() : names) {
         const context = await browser.createBrowserContext();
         bytesSent = 0;
-        const cold = await traced(context, `${base}/${site}/`, READY[site]);
+        const keep = (when) => (args.trace && i === 0 ? path.join(args.trace, `${site}-${when}.json`) : undefined);
+        if (args.trace) fs.mkdirSync(args.trace, { recursive: true });
+        const cold = await traced(context, `${base}/${site}/`, READY[site], keep('cold'));
         const coldBytes = bytesSent;
         const pss = rendererPss(browser.process().pid);
         // Warm: once the service worker holds every file, the same page again in the same context.
@@ -240,7 +253,7 @@ async function main() {
         await sleep(300);
         await cold.page.close();
         bytesSent = 0;
-        const warm = await traced(context, `${base}/${site}/`, READY[site]);
+        const warm = await traced(context, `${base}/${site}/`, READY[site], keep('warm'));
         const warmBytes = bytesSent;
         await warm.page.close();
         await context.close();
