@@ -49,7 +49,9 @@ CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
   const std::string css = CssFont(font);
   if (const auto it = metrics_.find(css); it != metrics_.end()) return it->second;
   Use(css);
-  const val m = context_.call<val>("measureText", val("Hg"));
+  // The font's box is the font's whatever the text; a text with characters the page's face lacks
+  // would have the browser look through the system's faces first, for tens of milliseconds.
+  val m = context_.call<val>("measureText", val(""));
   // NaN where the browser does not give them.
   double ascent = m["fontBoundingBoxAscent"].as<double>();
   double descent = m["fontBoundingBoxDescent"].as<double>();
@@ -57,6 +59,7 @@ CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
     // A browser without the font's own box: the same numbers from the layout's baseline, and from
     // the canvas's ideographic baseline, which browsers put at the font's descent.
     ascent = LaidOutAscent(css);
+    m = context_.call<val>("measureText", val("Hg"));
     context_.set("textBaseline", "ideographic");
     descent = context_.call<val>("measureText", val("Hg"))["actualBoundingBoxAscent"].as<double>() -
               m["actualBoundingBoxAscent"].as<double>();

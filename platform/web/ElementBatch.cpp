@@ -17,6 +17,7 @@ enum Code : int {
   kAppend,           // parent, element
   kRaise,            // element
   kRemove,           // element
+  kBefore,           // element, sibling
 };
 
 }  // namespace
@@ -40,8 +41,22 @@ EM_JS(void, numira_clear_elements, (), {
 EM_JS(void, numira_build_elements, (const double* ops, int count, const char* texts, int textLength), {
   var o = HEAPF64.subarray(ops >> 3, (ops >> 3) + count);
   var bytes = HEAPU8.subarray(texts, texts + textLength);
+  // A text that comes again is stored once, so is read once; most are short ASCII names and
+  // values, read straight from the bytes, since a decoder call costs more than such a text.
   var decoder = new TextDecoder();
-  var text = function(at) { return decoder.decode(bytes.subarray(o[at], o[at] + o[at + 1])); };
+  var known = {};
+  var text = function(at) {
+    var from = o[at], to = from + o[at + 1];
+    var s = known[from];
+    if (s !== undefined) return s;
+    s = "";
+    for (var k = from; k < to; k++) {
+      var b = bytes[k];
+      if (b > 127) { s = decoder.decode(bytes.subarray(from, to)); break; }
+      s += String.fromCharCode(b);
+    }
+    return known[from] = s;
+  };
   var elements = Module["numiraElements"] || (Module["numiraElements"] = {});
   for (var i = 0; i < count;) {
     var e = elements[o[i + 1]];
@@ -91,6 +106,10 @@ EM_JS(void, numira_build_elements, (const double* ops, int count, const char* te
         delete elements[o[i + 1]];
         i += 2;
         break;
+      case 10:
+        elements[o[i + 2]].before(e);
+        i += 3;
+        break;
       default:
         throw new Error("unknown element operation " + o[i]);
     }
@@ -106,9 +125,10 @@ using emscripten::val;
 ElementBatch::~ElementBatch() { numira_clear_elements(); }
 
 void ElementBatch::Text(std::string_view text) {
-  ops_.push_back(static_cast<double>(texts_.size()));
+  const auto [it, added] = stored_.try_emplace(std::string(text), static_cast<double>(texts_.size()));
+  if (added) texts_ += text;
+  ops_.push_back(it->second);
   ops_.push_back(static_cast<double>(text.size()));
-  texts_ += text;
 }
 
 int ElementBatch::Adopt(const val& element) {
@@ -165,6 +185,10 @@ void ElementBatch::Append(int parent, int element) {
   Op({kAppend, static_cast<double>(parent), static_cast<double>(element)});
 }
 
+void ElementBatch::Before(int element, int sibling) {
+  Op({kBefore, static_cast<double>(element), static_cast<double>(sibling)});
+}
+
 void ElementBatch::Raise(int element) { Op({kRaise, static_cast<double>(element)}); }
 
 void ElementBatch::Remove(int element) { Op({kRemove, static_cast<double>(element)}); }
@@ -175,6 +199,7 @@ void ElementBatch::Commit() {
                         static_cast<int>(texts_.size()));
   ops_.clear();
   texts_.clear();
+  stored_.clear();
 }
 
 val ElementBatch::Element(int element) {
@@ -185,6 +210,7 @@ val ElementBatch::Element(int element) {
 void ElementBatch::Clear() {
   ops_.clear();
   texts_.clear();
+  stored_.clear();
   numira_clear_elements();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace numira::web {
@@ -37,6 +38,8 @@ class ElementBatch {
   void Append(int parent, int element);
   // Becomes the last child of its own parent, over its siblings.
   void Raise(int element);
+  // Moved to lie just before `sibling`, under it.
+  void Before(int element, int sibling);
   // Out of the page, and forgotten.
   void Remove(int element);
 
@@ -53,6 +56,9 @@ class ElementBatch {
 
   std::vector<double> ops_;
   std::string texts_;
+  // Where each text already in the store begins: the same names and values come again and again,
+  // and the page reads each place once.
+  std::unordered_map<std::string, double> stored_;
   int next_ = 0;
 };
 

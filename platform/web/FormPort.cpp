@@ -59,7 +59,7 @@ TMouseButton ButtonOf(const val& event) {
 }
 
 // Where the event lands in the element's own pixels.
-std::pair<int, int> PointIn(const val& element, const val& event) {
+TPoint PointIn(const val& element, const val& event) {
   const val box = element.call<val>("getBoundingClientRect");
   return {static_cast<int>(std::floor(event["clientX"].as<double>() - box["left"].as<double>())),
           static_cast<int>(std::floor(event["clientY"].as<double>() - box["top"].as<double>()))};
@@ -142,23 +142,80 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     return;
   }
   peer.button = dynamic_cast<TButton*>(&control) != nullptr;
-  peer.element = elements_.Make(peer.button ? "button" : "div", PeerFor(parent)->element);
+  // A surface is a region of its layer's canvas, found under the mouse by its place; it needs an
+  // element only to hold a button or a canvas of its own, and gets one then.
+  if (peer.button) MakeElement(control, peer);
+  accessible_->Sync(control);
+}
+
+int FormPort::ElementOf(TWinControl& control) {
+  Peer& peer = *PeerFor(&control);
+  if (peer.element == ElementBatch::kNone) MakeElement(control, peer);
+  return peer.element;
+}
+
+void FormPort::MakeElement(TWinControl& control, Peer& peer) {
+  TWinControl* parent = control.Parent;
+  const int holder = ElementOf(*parent);
+  peer.element = elements_.Make(peer.button ? "button" : "div", holder);
+  // Above the siblings beneath it and under those above it, whichever of them have elements.
+  bool above = false;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* sibling = parent->Controls(i);
+    if (sibling == &control) {
+      above = true;
+      continue;
+    }
+    const Peer* other = above && sibling->IsWindowed() ? PeerFor(sibling) : nullptr;
+    if (other != nullptr && other->element != ElementBatch::kNone) {
+      elements_.Before(peer.element, other->element);
+      break;
+    }
+  }
   if (peer.button) {
     elements_.Property(peer.element, "type", "button");
   } else {
-    // Takes the mouse where the surface is; its picture is on the form's canvas. What a surface
-    // is, the accessible layer says; its paint says nothing.
+    // What a surface is, the accessible layer says; its paint says nothing.
     elements_.Attribute(peer.element, "aria-hidden", "true");
   }
   elements_.Attribute(peer.element, "data-peer", std::to_string(peer.id));
   elements_.Property(peer.element, "className", peer.button ? "numira-button" : "numira-surface");
-  accessible_->Sync(control);
+  PlaceElement(control, peer);
+  if (!control.Visible) elements_.Style(peer.element, "display", "none");
 }
+
+void FormPort::PlaceElement(const TWinControl& control, const Peer& peer) {
+  const TBounds r = &control == &form_ ? SurfaceRect(control) : control.BoundsRect();
+  if (&control != &form_) {
+    elements_.Style(peer.element, "left", Px(r.left));
+    elements_.Style(peer.element, "top", Px(r.top));
+  }
+  elements_.Style(peer.element, "width", Px(r.width));
+  elements_.Style(peer.element, "height", Px(r.height));
+}
+
+TWinControl* FormPort::SurfaceAt(TWinControl& surface, TPoint at) {
+  // The topmost shown surface there, as the form paints them; buttons are the page's to find.
+  for (int i = surface.ControlCount() - 1; i >= 0; --i) {
+    TControl* child = surface.Controls(i);
+    if (!child->IsWindowed() || !child->Visible) continue;
+    auto& windowed = static_cast<TWinControl&>(*child);
+    const Peer* peer = PeerFor(&windowed);
+    if (peer == nullptr || peer->button) continue;
+    const TBounds r = windowed.BoundsRect();
+    if (at.x >= r.left && at.x < r.Right() && at.y >= r.top && at.y < r.Bottom()) {
+      return SurfaceAt(windowed, {at.x - r.left, at.y - r.top});
+    }
+  }
+  return &surface;
+}
+
+TPoint FormPort::PointInForm(const val& event) const { return PointIn(root_, event); }
 
 void FormPort::DestroyPeer(TWinControl& control) {
   Peer* peer = PeerFor(&control);
   if (peer == nullptr) return;
-  elements_.Remove(peer->element);
+  if (peer->element != ElementBatch::kNone) elements_.Remove(peer->element);
   if (!peer->button) Damage(peer->placed);
   if (!peer->canvas.isUndefined()) SurfacePainter::ForgetLayer(peer->id);
   byId_.erase(peer->id);
@@ -168,13 +225,7 @@ void FormPort::DestroyPeer(TWinControl& control) {
 
 void FormPort::PlacePeer(TWinControl& control) {
   Peer& peer = *PeerFor(&control);
-  const TBounds r = &control == &form_ ? SurfaceRect(control) : control.BoundsRect();
-  if (&control != &form_) {
-    elements_.Style(peer.element, "left", Px(r.left));
-    elements_.Style(peer.element, "top", Px(r.top));
-  }
-  elements_.Style(peer.element, "width", Px(r.width));
-  elements_.Style(peer.element, "height", Px(r.height));
+  if (peer.element != ElementBatch::kNone) PlaceElement(control, peer);
   if (&control != &form_ && !peer.button) {
     // What lay beneath where it was shows again, and it shows where it is now.
     Damage(peer.placed);
@@ -271,7 +322,7 @@ void FormPort::RequestPaint() {
 
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
   Peer& peer = *PeerFor(&control);
-  elements_.Style(peer.element, "display", visible ? "" : "none");
+  if (peer.element != ElementBatch::kNone) elements_.Style(peer.element, "display", visible ? "" : "none");
   if (&control == &form_) return;
   if (!peer.button) Damage(PlaceInForm(control));
   // A button shown or hidden may change which surfaces must cover it.
@@ -281,7 +332,7 @@ void FormPort::ShowPeer(TWinControl& control, bool visible) {
 
 void FormPort::RaisePeer(TWinControl& control) {
   Peer& peer = *PeerFor(&control);
-  elements_.Raise(peer.element);
+  if (peer.element != ElementBatch::kNone) elements_.Raise(peer.element);
   if (!peer.button) Damage(PlaceInForm(control));
   RequestPaint();
 }
@@ -315,7 +366,7 @@ void FormPort::Lift(TWinControl& control, Peer& peer, bool lifted) {
     peer.canvas = Create("canvas");
     peer.deviceWidth = peer.deviceHeight = -1;
     // Beneath what the surface holds.
-    elements_.Element(peer.element).call<void>("prepend", peer.canvas);
+    elements_.Element(ElementOf(control)).call<void>("prepend", peer.canvas);
     SurfacePainter::AddLayer(peer.id, peer.canvas);
     SizeCanvas(control, peer);
   } else {
@@ -538,10 +589,11 @@ void FormPort::HandleEvent(val event) {
   const std::string type = event["type"].as<std::string>();
   if (type == "mouseup") {
     // The surface pressed on hears the release wherever it happens, as a desktop's mouse grab does.
-    Peer* holder = PeerFor(presenter_.MouseHolder());
-    if (holder == nullptr) return;
-    const auto [x, y] = PointIn(elements_.Element(holder->element), event);
-    presenter_.MouseRelease(ButtonOf(event), x, y);
+    TWinControl* holder = presenter_.MouseHolder();
+    if (PeerFor(holder) == nullptr) return;
+    const TPoint in = PointInForm(event);
+    const TPoint at = Offset(*holder);
+    presenter_.MouseRelease(ButtonOf(event), in.x - at.x, in.y - at.y);
     return;
   }
   if (type == "keydown") {
@@ -569,7 +621,11 @@ void FormPort::HandleEvent(val event) {
     if (type == "click") presenter_.ButtonClicked(*control);
     return;
   }
-  const auto [x, y] = PointIn(element, event);
+  const TPoint in = PointInForm(event);
+  control = SurfaceAt(form_, in);
+  const TPoint offset = Offset(*control);
+  const int x = in.x - offset.x;
+  const int y = in.y - offset.y;
   if (type == "mousemove") {
     presenter_.MouseMove(*control, ShiftOf(event), x, y);
   } else if (type == "mousedown") {

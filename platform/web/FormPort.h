@@ -18,9 +18,10 @@ namespace numira::web {
 
 class CanvasText;
 
-// The presenter's calls carried out in the page: the form and its panels are elements, buttons are
-// <button>s. One canvas, the form's, shows every surface, each painted at its place over its parent;
-// only a surface that must cover a button beneath it has a canvas of its own, over that button.
+// The presenter's calls carried out in the page: the form is an element, buttons are <button>s. One
+// canvas, the form's, shows every surface, each painted at its place over its parent, and the mouse
+// finds a surface by its place on it; only a surface that must cover a button beneath it has a
+// canvas of its own, over that button, and only such a surface or one holding a button an element.
 class FormPort final : public PresenterPort {
  public:
   FormPort(TForm& form, emscripten::val host, const CanvasText& text);
@@ -71,7 +72,7 @@ class FormPort final : public PresenterPort {
   struct Peer {
     int id = 0;
     bool button = false;
-    // Its element's number in the batch.
+    // Its element's number in the batch; none for a surface that holds no button or canvas.
     int element = ElementBatch::kNone;
     // The form's, and a surface's that covers a button: the canvas it and what it holds are drawn on.
     emscripten::val canvas = emscripten::val::undefined();
@@ -86,6 +87,14 @@ class FormPort final : public PresenterPort {
   };
 
   Peer* PeerFor(const TControl* control);
+  // A surface's element, made now if it has none yet, with its parent's.
+  int ElementOf(TWinControl& control);
+  void MakeElement(TWinControl& control, Peer& peer);
+  void PlaceElement(const TWinControl& control, const Peer& peer);
+  // The surface under a point of `surface`'s client area: a surface's child, or itself.
+  TWinControl* SurfaceAt(TWinControl& surface, TPoint at);
+  // Where a mouse event lands in the form's client area.
+  TPoint PointInForm(const emscripten::val& event) const;
   TWinControl* ControlOf(const emscripten::val& element) const;
   // The control a key or focus event's target stands for: the form itself for the form's element
   // or for the page when nothing has the focus; nullptr for anything else in the page.
