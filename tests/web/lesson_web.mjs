@@ -41,7 +41,8 @@ const LESSON = [
   { marks: [1], wrong: null },
   { multiplesOf: 2, wrong: ['forget', 100] },
   { multiplesOf: 3, wrong: null },
-  { marks: [25, 35, 55, 65, 85, 95], wrong: ['also', 5] },
+  // The warning lies over the board: a click where cell 7 is beneath it is the warning's.
+  { marks: [25, 35, 55, 65, 85, 95], wrong: ['also', 5], putAwayOn: 7 },
   { marks: [49, 77, 91], wrong: ['also', 97] },
 ];
 
@@ -437,7 +438,8 @@ export class Lesson {
         const sent = kind === 'forget' ? marks.filter((m) => m !== n) : [...marks, n];
         const before = await this.mark(sent, `step ${i}: the board did not show the marks`);
         await this.page.click(centre(NEXT));
-        await this.checkWarning(i, before, slip);
+        const putAway = step.putAwayOn ? () => this.page.click(centre(cellRect(step.putAwayOn))) : undefined;
+        await this.checkWarning(i, before, slip, putAway);
         if (kind === 'forget') {
           await this.mark([n], `step ${i}: marking ${n} after the warning failed`);
         } else {
