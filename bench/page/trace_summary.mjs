@@ -99,8 +99,12 @@ for (const [n, t] of [...kinds].sort((a, b) => b[1] - a[1]).filter(([, t]) => t 
 // Work on the renderer's other threads (compositor, raster, wasm compiling), summed by thread.
 console.log('\nother threads of the renderer (top-level work, ms):');
 const other = new Map();
-for (const e of events) {
-  if (e.pid !== nav.pid || thread(e) === main || e.ph !== 'X' || e.ts < start || e.ts > until) continue;
+const ends = new Map();
+for (const e of events.filter((e) => e.ph === 'X').sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0))) {
+  if (e.pid !== nav.pid || thread(e) === main || e.ts < start || e.ts > until) continue;
+  // Only what runs inside nothing else on its thread, so nothing counts twice.
+  if (e.ts < (ends.get(thread(e)) ?? 0)) continue;
+  ends.set(thread(e), e.ts + (e.dur ?? 0));
   const n = names.get(thread(e)) ?? thread(e);
   other.set(n, (other.get(n) ?? 0) + (e.dur ?? 0));
 }
