@@ -147,6 +147,18 @@ TEST_F(Presenter, GraphicChangesGatherUntilFlush) {
   }
 }
 
+// Buttons added to a shown form, here inside a panel, are tab stops in the toolkit by the time the
+// handler that added them has returned.
+TEST_F(Presenter, InsertedControlsAreTabStopsAfterTheFlush) {
+  EXPECT_EQ(port.tabStops, (std::vector<TWinControl*>{button}));
+  auto* added = Add<TPanel>(form, &form, "added");
+  auto* inside = Add<TButton>(form, added, "inside");
+  auto* last = Add<TButton>(form, &form, "last");
+  EXPECT_TRUE(port.flushRequested);
+  Flush();
+  EXPECT_EQ(port.tabStops, (std::vector<TWinControl*>{button, inside, last}));
+}
+
 // The frame is centred on the desktop once its size is known, and kept on the desktop.
 TEST_F(Presenter, ShowCentresTheFrameOnceItIsKnown) {
   form.Position = poScreenCenter;

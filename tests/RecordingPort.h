@@ -17,6 +17,7 @@ class RecordingPort final : public PresenterPort {
   std::vector<std::pair<const TWinControl*, TBounds>> invalidated;
   std::vector<std::pair<const TControl*, AccessibleNotice>> notices;
   std::vector<std::string> spoken;
+  std::vector<TWinControl*> tabStops;  // as last told
   TWinControl* focused = nullptr;
   bool flushRequested = false;
   TPoint frame{};
@@ -33,7 +34,7 @@ class RecordingPort final : public PresenterPort {
   void ShowPeer(TWinControl& /*control*/, bool /*visible*/) override {}
   void RaisePeer(TWinControl& /*control*/) override {}
   void SyncText(TWinControl& /*control*/) override {}
-  void SetTabOrder(const std::vector<TWinControl*>& /*stops*/) override {}
+  void SetTabOrder(const std::vector<TWinControl*>& stops) override { tabStops = stops; }
   void SyncFrame() override {}
   void Invalidate(TWinControl& surface, const TBounds& area) override {
     invalidated.emplace_back(&surface, area);

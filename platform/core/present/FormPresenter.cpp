@@ -89,7 +89,9 @@ void FormPresenter::ControlInserted(TControl& control) {
   if (parent == nullptr || !HasPeer(*parent)) return;
   CreatePeers(control);
   if (control.IsWindowed()) {
-    ApplyTabOrder();
+    // A board inserts its cells one by one: the stops are told once, when the handler has returned.
+    tabOrderChanged_ = true;
+    RequestFlush();
   } else {
     MarkGraphicChanged(control);
   }
@@ -209,6 +211,7 @@ void FormPresenter::RequestFlush() {
 void FormPresenter::Flush() {
   flushRequested_ = false;
   retiredMice_.clear();
+  if (std::exchange(tabOrderChanged_, false)) ApplyTabOrder();
   const std::vector<TWinControl*> surfaces(changedSurfaces_.begin(), changedSurfaces_.end());
   changedSurfaces_.clear();
   for (TWinControl* surface : surfaces) Repaint(*surface, SurfaceRect(*surface));
@@ -284,6 +287,7 @@ void FormPresenter::CloseRequested() { port_.CloseWindow(); }
 
 void FormPresenter::FormDestroyed() {
   formGone_ = true;
+  tabOrderChanged_ = false;
   formMouse_ = FormMouse{};
   savedFocus_ = nullptr;
   entered_ = nullptr;

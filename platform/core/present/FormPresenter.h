@@ -112,6 +112,7 @@ class FormPresenter final : public ControlObserver {
   RepaintTracker repaints_;
   std::unordered_set<TWinControl*> changedSurfaces_;
   bool flushRequested_ = false;
+  bool tabOrderChanged_ = false;
   AccessibleNotices accessible_;
   ActivationRule activation_;
   bool placedWithFrame_ = false;
