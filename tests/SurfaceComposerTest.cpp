@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ActivatedLesson.h"
@@ -188,6 +190,63 @@ TEST_F(Composer, AWrappedLabelDrawsTheLinesItWasSizedFor) {
     for (const std::string& line : text.lines)
       EXPECT_LE(ActiveTextMeasurer().LineWidth(text.font, line), c.width) << c.text << ": " << line;
   }
+}
+
+// A label draws the lines it was sized with only while they still fit what it is: a change of its
+// text, font, width or of how text measures breaks it again, sized automatically or not.
+TEST_F(Composer, ALabelsLinesFollowEachChangeOfWhatBreaksThem) {
+  // The stand-in's widths, times a factor that a change of density would change.
+  struct Scaled final : TextMeasurer {
+    int factor = 1;
+    int LineWidth(const FontSpec& font, std::string_view line) const override {
+      InstallTextMeasurer(nullptr);
+      const int width = ActiveTextMeasurer().LineWidth(font, line) * factor;
+      InstallTextMeasurer(this);
+      return width;
+    }
+    int LineHeight(const FontSpec& font) const override { return font.pixelHeight + factor; }
+  } scaled;
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"the text", [&] { label->Caption = "one two three four five"; }},
+      {"the width", [&] { label->Width = 30; }},
+      {"the font", [&] { label->Font.Height = -20; }},
+      {"the measurer", [&] { InstallTextMeasurer(&scaled); }},
+      {"how text measures",
+       [&] {
+         scaled.factor = 2;
+         TextMetricsChanged(form);
+       }},
+      {"the text of a label sized to it",
+       [&] {
+         label->AutoSize = true;
+         label->Caption = "six seven eight nine";
+       }},
+  };
+  label->WordWrap = true;
+  label->Caption = "one two";
+  label->Width = 90;
+  for (const bool drawnBefore : {false, true}) {
+    label->AutoSize = false;
+    label->Caption = "one two";
+    label->Width = 90;
+    label->Font.Height = -11;
+    scaled.factor = 1;
+    InstallTextMeasurer(nullptr);
+    for (const Case& c : cases) {
+      if (drawnBefore) ComposeSurface(form, label->BoundsRect());
+      c.apply();
+      const DrawOps ops = ComposeSurface(form, label->BoundsRect());
+      const auto& text = std::get<TextOp>(ops.back().what);
+      const TextBlock expected = BreakText(label->Font.InPixels(), label->Caption.Value(), label->Width);
+      EXPECT_EQ(text.lines, expected.lines) << "after " << c.change;
+      EXPECT_EQ(text.lineHeight, expected.lineHeight) << "after " << c.change;
+    }
+  }
+  InstallTextMeasurer(nullptr);
 }
 
 // Lines go one line height apart, the block placed in the text's rectangle as its layout says;

@@ -35,7 +35,10 @@ void TLabel::AdjustBounds() {
     adjustLeft_ = true;
     return;
   }
-  const TextBlock text = LayOutText(Font.InPixels(), Caption.Value(), WordWrap ? Width.Value() : 0);
+  const FontSpec font = Font.InPixels();
+  const int wrapWidth = WordWrap ? Width.Value() : 0;
+  const TextBlock text = LayOutText(font, Caption.Value(), wrapWidth);
+  laidOut_ = LaidOut{&ActiveTextMeasurer(), font, Caption.Value(), wrapWidth, text};
   if (WordWrap) {
     Height = text.Height();
   } else {
@@ -43,6 +46,21 @@ void TLabel::AdjustBounds() {
     Width = text.width;
     Height = text.Height();
   }
+}
+
+void TLabel::TextMetricsChanged() {
+  laidOut_.reset();
+  AdjustBounds();
+}
+
+TextBlock TLabel::Lines(int wrapWidth) const {
+  const FontSpec font = Font.InPixels();
+  const TextMeasurer* measurer = &ActiveTextMeasurer();
+  if (!laidOut_ || laidOut_->measurer != measurer || laidOut_->wrapWidth != wrapWidth ||
+      laidOut_->text != Caption.Value() || !(laidOut_->font == font))
+    laidOut_ =
+        LaidOut{measurer, font, Caption.Value(), wrapWidth, BreakText(font, Caption.Value(), wrapWidth)};
+  return laidOut_->block;
 }
 
 void TextMetricsChanged(TWinControl& surface) {

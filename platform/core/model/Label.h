@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "Control.h"
+#include "TextMeasurer.h"
 
 namespace numira {
 
@@ -26,7 +30,12 @@ class TLabel : public TGraphicControl {
 
   // The measurer now measures otherwise (the window moved to another density): an auto-sized
   // label takes its text's new size.
-  void TextMetricsChanged() { AdjustBounds(); }
+  void TextMetricsChanged();
+
+  // The lines its text shows when broken to that width (0: only at line breaks). The ones it took
+  // its size from, as long as the measurer, its text, font and that width are still the same: a wrapped text
+  // is measured piece by piece, so breaking it again for each paint costs as much as sizing it.
+  TextBlock Lines(int wrapWidth) const;
 
  protected:
   void Changed(Change what) override;
@@ -36,6 +45,14 @@ class TLabel : public TGraphicControl {
   void AdjustBounds();
 
   bool adjustLeft_ = false;
+  struct LaidOut {
+    const TextMeasurer* measurer = nullptr;
+    FontSpec font;
+    std::string text;
+    int wrapWidth = 0;
+    TextBlock block;
+  };
+  mutable std::optional<LaidOut> laidOut_;
 };
 
 // Every label on `surface` and inside its windowed children takes its text's new size.

@@ -40,7 +40,7 @@ void ComposeShape(DrawOps& ops, const TShape& shape, const TBounds& at) {
 void ComposeLabel(DrawOps& ops, const TLabel& label, const TBounds& at) {
   if (!label.Transparent && label.FillsBackground) Fill(ops, at, at, ToRgb(label.Color));
   const FontSpec font = label.Font.InPixels();
-  TextBlock text = BreakText(font, label.Caption.Value(), label.WordWrap ? at.width : 0);
+  TextBlock text = label.Lines(label.WordWrap ? at.width : 0);
   ops.push_back({at, TextOp{at, std::move(text.lines), text.lineHeight, font, ToRgb(label.Font.Color),
                             label.Alignment, label.Layout}});
 }
