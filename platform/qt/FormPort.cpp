@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
@@ -15,6 +14,7 @@
 #include "Button.h"
 #include "ButtonWidget.h"
 #include "FormWidget.h"
+#include "ProgramIcon.h"
 #include "QtDesktop.h"
 #include "SurfacePainter.h"
 #include "SurfaceWidget.h"
@@ -89,7 +89,8 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
   QWidget* peer = nullptr;
   if (parent == nullptr) {
     window_ = std::make_unique<FormWidget>(static_cast<TForm&>(control), *this);
-    window_->setWindowIcon(QIcon(QStringLiteral(":/numira/numira.ico")));
+    // The application's icon, when it has one, is every window's already.
+    if (QApplication::windowIcon().isNull()) window_->setWindowIcon(ProgramIcon());
     peer = window_.get();
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     peer = new ButtonWidget(*button, presenter_, WidgetFor(*parent));

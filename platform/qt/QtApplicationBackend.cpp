@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "FontMapping.h"
 #include "Form.h"
 #include "FormPort.h"
+#include "ProgramIcon.h"
 #include "QtDesktop.h"
 
 namespace numira::qt {
@@ -58,7 +58,7 @@ void QtApplicationBackend::Initialize() {
   if (!HasTraditionalChineseFace()) Fail(kNoChineseFace);
   QApplication::setApplicationName(QStringLiteral("Numira"));
   QApplication::setApplicationVersion(QStringLiteral(NUMIRA_VERSION));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/numira/numira.ico")));
+  QApplication::setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("numira"));
   InstallAccessibility();
   InstallTextMeasurer(&measurer_);

@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <climits>
 #include <string>
@@ -8,6 +9,7 @@
 #include "MissingGlyphs.h"
 #include "QtTextMeasurer.h"
 #include "Steps.h"
+#include "SurfacePainter.h"
 #include "WindowHarness.h"
 
 namespace numira::testing {
@@ -28,6 +30,41 @@ bool AnyPixelOtherThan(const QImage& image, const QRect& area, QRgb colour) {
 
 using Layout = WindowTest;
 
+// A fill reaches only as far as its clip, whether it lies inside the clip, across its edge or
+// beyond it, and at any density.
+TEST(SurfacePainting, AFillStaysInsideItsClip) {
+  struct Case {
+    const char* what;
+    TBounds fill;
+  };
+  const Case cases[] = {
+      {"inside", {6, 6, 4, 4}},
+      {"across the edge", {2, 8, 12, 10}},
+      {"around it", {0, 0, 20, 20}},
+      {"beyond it", {15, 1, 4, 4}},
+  };
+  const TBounds clip{4, 4, 8, 8};
+  for (const qreal dpr : {1.0, 1.25, 2.0}) {
+    for (const Case& c : cases) {
+      QImage image(QSize(20, 20) * dpr, QImage::Format_RGB32);
+      image.setDevicePixelRatio(dpr);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        qt::ExecuteDrawing(painter, {{clip, FillRectOp{c.fill, Rgb{255, 0, 0}}}});
+      }
+      QImage expected(image.size(), QImage::Format_RGB32);
+      expected.setDevicePixelRatio(dpr);
+      expected.fill(Qt::white);
+      {
+        QPainter painter(&expected);
+        painter.fillRect(qt::ToQRect(c.fill).intersected(qt::ToQRect(clip)), Qt::red);
+      }
+      EXPECT_EQ(image, expected) << "a fill " << c.what << " at density " << dpr;
+    }
+  }
+}
+
 TEST_F(Layout, TheWindowIsFixedSizeWithCloseButtonOnlyAndTheDesignedCaption) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vantiso\u2500\u2500Numira"));
   EXPECT_EQ(Window()->size(), QSize(640, 436));
@@ -36,6 +73,21 @@ TEST_F(Layout, TheWindowIsFixedSizeWithCloseButtonOnlyAndTheDesignedCaption) {
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+// The window's icon is the picture of the icon file, as Qt's own reader of such files sees it,
+// see-through corners included.
+TEST_F(Layout, TheWindowIconIsTheIconFilesPicture) {
+  const QImage file = QImage(QStringLiteral(":/numira/numira.ico")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(file.size(), QSize(32, 32));
+  const QImage icon =
+      Window()->windowIcon().pixmap(file.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), file.size());
+  for (int y = 0; y < file.height(); ++y) {
+    for (int x = 0; x < file.width(); ++x) {
+      ASSERT_EQ(icon.pixel(x, y), file.pixel(x, y)) << "at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(Layout, BlueBorderLinesRunRoundTheWholeClientArea) {
