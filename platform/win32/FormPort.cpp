@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Button.h"
 #include "ButtonPainter.h"
@@ -162,15 +163,20 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     controls_[form_hwnd_] = &control;
     return;
   }
-  // Shown and placed by the presenter next.
+  // Made at its place, and in a window not yet on screen already shown, so that the presenter's
+  // placing and showing next cost Windows nothing.
   HWND parentWindow = WindowOf(*parent);
+  const RECT r = density_.ToScreen(control.BoundsRect());
+  const DWORD shown = control.Visible && !IsWindowVisible(form_hwnd_) ? WS_VISIBLE : 0;
   HWND peer = nullptr;
   if (dynamic_cast<TButton*>(&control) != nullptr) {
-    peer = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, 0, 0, 0,
-                           parentWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    peer = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | shown, r.left,
+                           r.top, r.right - r.left, r.bottom - r.top, parentWindow, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
   } else {
-    peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                           parentWindow, nullptr, GetModuleHandleW(nullptr), this);
+    peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, parentWindow, nullptr,
+                           GetModuleHandleW(nullptr), this);
   }
   if (peer == nullptr) Fail(kNoChildWindow);
   // A button answers screen readers and reports its focus through the port as well.
@@ -207,6 +213,10 @@ void FormPort::PlacePeer(TWinControl& control) {
     return;
   }
   const RECT r = density_.ToScreen(control.BoundsRect());
+  RECT now{};
+  GetWindowRect(peer, &now);
+  MapWindowPoints(nullptr, GetParent(peer), reinterpret_cast<POINT*>(&now), 2);
+  if (EqualRect(&now, &r)) return;
   // What shows its parent through cannot keep its old pixels at a new place.
   const UINT copy = control.ParentBackground ? SWP_NOCOPYBITS : 0;
   SetWindowPos(peer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -216,7 +226,8 @@ void FormPort::PlacePeer(TWinControl& control) {
 void FormPort::ShowPeer(TWinControl& control, bool visible) {
   HWND peer = WindowOf(control);
   if (peer == nullptr) return;
-  ::ShowWindow(peer, visible ? (peer == form_hwnd_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+  if (((GetWindowLongPtrW(peer, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
+    ::ShowWindow(peer, visible ? (peer == form_hwnd_ ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
   // Windows tells of the window; the object inside is ours to tell of.
   if (peer != form_hwnd_ && IsWindowVisible(form_hwnd_)) {
     NotifyWindowEvent(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, peer, CHILDID_SELF);
@@ -294,10 +305,22 @@ TWinControl* FormPort::FocusedControl() const {
   return ControlOf(GetFocus());
 }
 
-bool FormPort::ShowWindow() {
-  ::ShowWindow(form_hwnd_, SW_SHOW);
+void FormPort::Show() {
+  presenter_.Show();
+  if (!std::exchange(showPending_, false) || !IsWindow(form_hwnd_)) return;
+  // Shown as SW_SHOW shows it, but without Windows erasing each child window in turn first: the
+  // form's paint covers them all.
+  SendMessageW(form_hwnd_, WM_SHOWWINDOW, TRUE, 0);
+  SetWindowPos(form_hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+  RedrawWindow(form_hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   // Where activating the window placed no focus, the first one goes where the presenter put it.
   if (firstFocus_ != nullptr && GetFocus() == nullptr) ::SetFocus(firstFocus_);
+}
+
+bool FormPort::ShowWindow() {
+  // The window appears once the first activation's handler has run, with what it added already
+  // there: a child window made in a hidden window costs Windows no painting and no notices.
+  showPending_ = true;
   // Windows knows the frame before the window shows.
   return true;
 }
@@ -365,12 +388,56 @@ void FormPort::Paint(HWND hwnd, const TWinControl& control) {
     const HGDIOBJ previous = SelectObject(buffer, bitmap);
     SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
     PaintSurface(buffer, control, density_, area);
-    BitBlt(dc, area.left, area.top, w, h, buffer, area.left, area.top, SRCCOPY);
+    if (hwnd == form_hwnd_) {
+      PaintWithChildren(buffer, area);
+    } else {
+      BitBlt(dc, area.left, area.top, w, h, buffer, area.left, area.top, SRCCOPY);
+    }
     SelectObject(buffer, previous);
     DeleteObject(bitmap);
     DeleteDC(buffer);
   }
   EndPaint(hwnd, &ps);
+}
+
+void FormPort::PaintWithChildren(HDC buffer, const RECT& area) {
+  // The panels without windows of their own inside are painted here too, over the form, each at
+  // its place, from the bottom of the stack up; what a button or another window covers is left
+  // to that window's own paint.
+  HRGN drawn = CreateRectRgnIndirect(&area);
+  const HWND top = GetWindow(form_hwnd_, GW_CHILD);
+  for (HWND child = top != nullptr ? GetWindow(top, GW_HWNDLAST) : nullptr; child != nullptr;
+       child = GetWindow(child, GW_HWNDPREV)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT place{};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, form_hwnd_, reinterpret_cast<POINT*>(&place), 2);
+    RECT part{};
+    if (!IntersectRect(&part, &place, &area)) continue;
+    const TWinControl* panel = ControlOf(child);
+    if (panel == nullptr || dynamic_cast<const TButton*>(panel) != nullptr ||
+        GetWindow(child, GW_CHILD) != nullptr) {
+      HRGN covered = CreateRectRgnIndirect(&part);
+      CombineRgn(drawn, drawn, covered, RGN_DIFF);
+      DeleteObject(covered);
+      continue;
+    }
+    const int saved = SaveDC(buffer);
+    SetViewportOrgEx(buffer, place.left - area.left, place.top - area.top, nullptr);
+    OffsetRect(&part, -place.left, -place.top);
+    IntersectClipRect(buffer, part.left, part.top, part.right, part.bottom);
+    PaintSurface(buffer, *panel, density_, part);
+    RestoreDC(buffer, saved);
+  }
+  // The form's own paint clips its children away; this one covers what was drawn, children too.
+  HDC all = GetDCEx(form_hwnd_, nullptr, DCX_CACHE);
+  SelectClipRgn(all, drawn);
+  BitBlt(all, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
+         area.top, SRCCOPY);
+  ReleaseDC(form_hwnd_, all);
+  // What was drawn here needs no paint of its own.
+  RedrawWindow(form_hwnd_, nullptr, drawn, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+  DeleteObject(drawn);
 }
 
 bool FormPort::Mouse(HWND hwnd, TWinControl& surface, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -27,7 +27,7 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   FormPort(const FormPort&) = delete;
   FormPort& operator=(const FormPort&) = delete;
 
-  void Show() { presenter_.Show(); }
+  void Show();
   // Handles Tab and the keys the form and its controls give a meaning to; false leaves the
   // message to the dialog manager.
   bool PreTranslate(const MSG& message);
@@ -88,6 +88,8 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   void MeasureTextAt(UINT dpi);
 
   void Paint(HWND hwnd, const TWinControl& control);
+  // Copies the form's paint in `buffer` to the window with its panels' paint over it.
+  void PaintWithChildren(HDC buffer, const RECT& area);
   bool Mouse(HWND hwnd, TWinControl& surface, UINT message, WPARAM wParam, LPARAM lParam);
   void Activated(HWND previous);
 
@@ -100,6 +102,8 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   // Windows gives a hidden window no focus: the first focus waits for the show.
   HWND firstFocus_ = nullptr;
   bool hadFocus_ = false;
+  // The presenter has shown the form; Windows shows the window once the show has run.
+  bool showPending_ = false;
   // COM starts with the first screen reader's question, so that a start without one pays nothing.
   bool comStarted_ = false;
   std::shared_ptr<AccessibleLink> accessible_ = std::make_shared<AccessibleLink>();
