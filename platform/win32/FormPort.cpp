@@ -283,7 +283,8 @@ void FormPort::SyncFrame() {
 
 void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
   HWND peer = WindowOf(surface);
-  if (peer == nullptr) return;
+  // A window not on screen has nothing to repaint: it is painted whole when it shows.
+  if (peer == nullptr || !IsWindowVisible(form_hwnd_)) return;
   const RECT r = density_.ToScreen(area);
   InvalidateRect(peer, &r, FALSE);
 }
@@ -308,6 +309,9 @@ TWinControl* FormPort::FocusedControl() const {
 void FormPort::Show() {
   presenter_.Show();
   if (!std::exchange(showPending_, false) || !IsWindow(form_hwnd_)) return;
+  // What the show changed is taken in while the window is hidden, where it costs no repaint.
+  presenter_.Flush();
+  if (!IsWindow(form_hwnd_)) return;
   // Shown as SW_SHOW shows it, but without Windows erasing each child window in turn first: the
   // form's paint covers them all.
   SendMessageW(form_hwnd_, WM_SHOWWINDOW, TRUE, 0);
