@@ -6,6 +6,7 @@
 
 #include "Button.h"
 #include "Label.h"
+#include "WebFaces.h"
 
 namespace numira::web {
 
@@ -72,6 +73,11 @@ AccessibleLayer::AccessibleLayer(TForm& form, val root, const std::string& board
   elements_.Style(layer, "top", "0");
   elements_.Style(layer, "pointerEvents", "none");
   elements_.Style(layer, "color", "transparent");
+  // The page's own faces hold every character the form draws: its texts laid out in them send the
+  // browser through none of the system's faces.
+  std::string families;
+  for (const WebFace& face : kWebFaces) families += (families.empty() ? "" : ", ") + std::string(face.family);
+  elements_.Style(layer, "fontFamily", families);
   texts_ = elements_.Make("div", layer);
   board_ = elements_.Make("div", layer);
   elements_.Attribute(board_, "role", "group");

@@ -164,27 +164,40 @@ void SurfacePainter::Paint(const DrawOps& ops, const DevicePlace& place, const T
   Op({kTransform, 1, 0, 0});
   ClipTo(pixels);
   Op({kTransform, place.density, static_cast<double>(place.x), static_cast<double>(place.y)});
+  // Where logical pixels are whole device pixels a clip has hard edges; elsewhere its edge pixels
+  // are soft, and what is drawn must keep a pixel away from them to be the same without the clip.
+  const bool whole = place.density == std::floor(place.density);
   // The colour and the font are set outside the save that keeps each operation's clip, which
   // undoes nothing of them.
   for (const DrawOp& op : ops) {
     const auto* fill = std::get_if<FillRectOp>(&op.what);
     const auto* text = std::get_if<TextOp>(&op.what);
+    const auto* image = std::get_if<ImageOp>(&op.what);
     if (fill != nullptr) Set(kFillStyle, state_.fill, CssColor(fill->color));
     if (text != nullptr) {
       Set(kFont, state_.font, CssFont(text->font));
       Set(kFillStyle, state_.fill, CssColor(text->color));
     }
-    Save();
-    ClipTo(op.clip);
+    // A fill or a picture inside its clip is drawn without one: most of them are, and each clip
+    // is five calls to the canvas. A text's glyphs may reach beyond its box, so it keeps its clip.
+    const TBounds* drawn = fill != nullptr ? &fill->rect : image != nullptr ? &image->rect : nullptr;
+    const TBounds inside =
+        whole ? op.clip : TBounds{op.clip.left + 1, op.clip.top + 1, op.clip.width - 2, op.clip.height - 2};
+    const bool clipped =
+        drawn == nullptr || drawn->IsEmpty() || inside.IsEmpty() || drawn->Intersection(inside) != *drawn;
+    if (clipped) {
+      Save();
+      ClipTo(op.clip);
+    }
     if (fill != nullptr) {
       Op({kFillRect, static_cast<double>(fill->rect.left), static_cast<double>(fill->rect.top),
           static_cast<double>(fill->rect.width), static_cast<double>(fill->rect.height)});
     } else if (text != nullptr) {
       Draw(*text);
-    } else if (const auto* image = std::get_if<ImageOp>(&op.what)) {
+    } else if (image != nullptr) {
       Draw(*image);
     }
-    Restore();
+    if (clipped) Restore();
   }
   Restore();
 }
