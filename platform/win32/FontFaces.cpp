@@ -49,6 +49,14 @@ std::wstring InstalledFace(const std::string& designedFace) {
   return chosen[designedFace] = ChooseFace(designedFace);
 }
 
-bool HasTraditionalChineseFace() { return !EnumeratedFace({}, CHINESEBIG5_CHARSET).empty(); }
+bool HasTraditionalChineseFace() {
+  // Every list of stand-ins ends in faces that carry Traditional Chinese (a face the table does not
+  // know, here none, gets only those). Asked for by name, Windows looks at that face alone; asked
+  // for any face of a charset, Wine opens every installed face in turn.
+  for (const std::string& candidate : CandidateFaces({}, FaceSystem::Windows)) {
+    if (!candidate.empty() && !EnumeratedFace(ToUtf16(candidate), kAnyCharset).empty()) return true;
+  }
+  return !EnumeratedFace({}, CHINESEBIG5_CHARSET).empty();
+}
 
 }  // namespace numira::win32
