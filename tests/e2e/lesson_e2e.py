@@ -325,6 +325,12 @@ class Lesson:
     def button_hidden(shot, rect):
         return shot.share(rect, GREEN) > 0.9
 
+    @staticmethod
+    def caption_shown(shot, rect):
+        """Dark strokes of text inside the button, away from its edges and focus frame."""
+        x, y, w, h = rect
+        return sum(1 for p in shot.pixels((x + 8, y + 6, w - 16, h - 12)) if sum(p) < 300) >= 20
+
     # -- the steps -----------------------------------------------------------------------
     def check_toggle(self):
         """A click marks a number in aqua, a second click gives it back its blue."""
@@ -473,6 +479,8 @@ class Lesson:
             raise Failure("the board at the start is not 1 to 100 in blue: " + "; ".join(bad[:6]))
         if not self.button_hidden(start, NEXT):
             raise Failure("the Next button shows before any number was clicked")
+        if not self.caption_shown(start, EXIT):
+            raise Failure("the Exit button shows no caption")
         if start.share(HINT_BOX, WHITE) < 0.9:
             raise Failure("the hint box is not white at the start")
 
