@@ -58,11 +58,6 @@ class PictureCache final : public QObject {
   QHash<QString, QPixmap> pixmaps_;
 };
 
-bool Inside(const TBounds& inner, const TBounds& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.Right() <= outer.Right() &&
-         inner.Bottom() <= outer.Bottom();
-}
-
 void Execute(QPainter& p, const FillRectOp& fill) { p.fillRect(ToQRect(fill.rect), ToQColor(fill.color)); }
 
 void Execute(QPainter& p, const TextOp& text) {
@@ -93,7 +88,7 @@ void ExecuteDrawing(QPainter& painter, const DrawOps& ops) {
   for (const DrawOp& op : ops) {
     // A fill inside its clip is cut by nothing; most of a board's are, its cells' edges and faces.
     if (const auto* fill = std::get_if<FillRectOp>(&op.what);
-        fill != nullptr && Inside(fill->rect, op.clip)) {
+        fill != nullptr && op.clip.Contains(fill->rect)) {
       Execute(painter, *fill);
       continue;
     }

@@ -203,7 +203,7 @@ TWinControl* FormPort::SurfaceAt(TWinControl& surface, TPoint at) {
     const Peer* peer = PeerFor(&windowed);
     if (peer == nullptr || peer->button) continue;
     const TBounds r = windowed.BoundsRect();
-    if (at.x >= r.left && at.x < r.Right() && at.y >= r.top && at.y < r.Bottom()) {
+    if (r.Contains(at.x, at.y)) {
       return SurfaceAt(windowed, {at.x - r.left, at.y - r.top});
     }
   }

@@ -183,8 +183,7 @@ void SurfacePainter::Paint(const DrawOps& ops, const DevicePlace& place, const T
     const TBounds* drawn = fill != nullptr ? &fill->rect : image != nullptr ? &image->rect : nullptr;
     const TBounds inside =
         whole ? op.clip : TBounds{op.clip.left + 1, op.clip.top + 1, op.clip.width - 2, op.clip.height - 2};
-    const bool clipped =
-        drawn == nullptr || drawn->IsEmpty() || inside.IsEmpty() || drawn->Intersection(inside) != *drawn;
+    const bool clipped = drawn == nullptr || !inside.Contains(*drawn);
     if (clipped) {
       Save();
       ClipTo(op.clip);

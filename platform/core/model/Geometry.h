@@ -18,6 +18,11 @@ struct TBounds {
   constexpr int Bottom() const { return top + height; }
   constexpr bool Contains(int x, int y) const { return x >= left && y >= top && x < Right() && y < Bottom(); }
   constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
+  // Whether every pixel of `inner` is one of these; an empty one is never inside.
+  constexpr bool Contains(const TBounds& inner) const {
+    return !IsEmpty() && !inner.IsEmpty() && inner.left >= left && inner.top >= top &&
+           inner.Right() <= Right() && inner.Bottom() <= Bottom();
+  }
   // Whether the two share at least one pixel.
   constexpr bool Intersects(const TBounds& o) const {
     return !IsEmpty() && !o.IsEmpty() && left < o.Right() && o.left < Right() && top < o.Bottom() &&
