@@ -201,8 +201,16 @@ class Numira:
 
     def located(self):
         """A Wayland client's window has no place it can tell: find it on the screen by its blue
-        border, the top line's run and the left line's run giving the client area's size."""
+        border, the top line's run and the left line's run giving the client area's size. Only a
+        reading that two looks in a row agree on counts: one look can come while weston puts a
+        new frame on the screen, and see part of it."""
         blue = bytes(BLUE)
+        last = [None]
+
+        def steady(reading):
+            agreed = reading == last[0]
+            last[0] = reading
+            return agreed, reading if agreed else f"the window moved or changed size between two looks: {reading}"
 
         def find():
             shot = Shot(self.desk.grab(), (0, 0))
@@ -217,7 +225,8 @@ class Numira:
                 x = i // 3
                 w = next((n for n in range(x, shot.w) if shot.px(n, y) != BLUE), shot.w) - x
                 h = next((n for n in range(y, shot.h) if shot.px(x, n) != BLUE), shot.h) - y
-                return True, {"x": x, "y": y, "w": w, "h": h, "frame": (0, 0, 0, 0)}
+                return steady({"x": x, "y": y, "w": w, "h": h, "frame": (0, 0, 0, 0)})
+            last[0] = None
             return False, f"no window border on the screen (program {self.state()})"
 
         return poll("the window did not show on the screen", find)
@@ -929,17 +938,22 @@ def mode_decoration(binary, workdir):
                 lesson.settle_on(1)  # handled after the drag, so the drag was handled
             except Failure as e:
                 raise Failure(f"after dragging {name} of the decoration: {e}") from None
-            g = app.located()
-            lesson.origin = (g["x"], g["y"])
-            shot = lesson.grab()
-            # The form paints its own 640 x 436 whatever the window's size: a grown window shows
-            # as a border wider on the right or below than on the left.
-            border = [run_of(shot, (-1, CLIENT_H // 2), (-1, 0), CLIENT_W),
-                      run_of(shot, (CLIENT_W, CLIENT_H // 2), (1, 0), CLIENT_W),
-                      run_of(shot, (CLIENT_W // 2, CLIENT_H), (0, 1), CLIENT_H)]
-            if (g["w"], g["h"]) != (CLIENT_W, CLIENT_H) or len(set(border)) != 1:
-                raise Failure(f"dragging {name} of the decoration changed the window: client area "
-                              f"{g['w']}x{g['h']}, border left/right/below {border} px")
+
+            def unchanged():
+                g = app.located()
+                lesson.origin = (g["x"], g["y"])
+                shot = lesson.grab()
+                # The form paints its own 640 x 436 whatever the window's size: a grown window
+                # shows as a border wider on the right or below than on the left.
+                border = [run_of(shot, (-1, CLIENT_H // 2), (-1, 0), CLIENT_W),
+                          run_of(shot, (CLIENT_W, CLIENT_H // 2), (1, 0), CLIENT_W),
+                          run_of(shot, (CLIENT_W // 2, CLIENT_H), (0, 1), CLIENT_H)]
+                return ((g["w"], g["h"]) == (CLIENT_W, CLIENT_H) and len(set(border)) == 1,
+                        f"client area {g['w']}x{g['h']}, border left/right/below {border} px")
+
+            # A window that took the drag keeps its new size; the wait is for a look that caught
+            # the screen between two frames.
+            poll(f"dragging {name} of the decoration changed the window", unchanged, timeout=10)
         close_with(app, "clicking the decoration's close box", lambda: lesson.click_at(CLOSE_BOX))
 
 
