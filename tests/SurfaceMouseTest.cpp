@@ -71,6 +71,48 @@ TEST_F(Surface, APointHitsTheTopmostVisibleGraphicChildElseTheSurface) {
   for (const Case& c : cases) EXPECT_EQ(mouse.TargetAt(c.x, c.y).Name, c.hit) << c.rule;
 }
 
+// Surfaces painted as regions of their parent: which one a point of the form is on, and where.
+TEST_F(Surface, APointFindsTheInnermostShownSurfaceTopmostFirst) {
+  auto inPanel = [](TWinControl* parent, const char* name, TBounds b) {
+    auto* p = new TPanel(parent);
+    p->Name = name;
+    p->SetBounds(b.left, b.top, b.width, b.height);
+    p->Parent = parent;
+    return p;
+  };
+  // `panel` is at (100, 50, 50, 30) in the form.
+  inPanel(panel, "inner", {10, 5, 20, 10});
+  auto* inside = new TLabel(panel);
+  inside->SetBounds(0, 20, 10, 10);
+  inside->Parent = panel;
+  inPanel(&form, "over", {140, 70, 30, 20});
+  inPanel(&form, "hiddenPanel", {0, 0, 60, 60})->Visible = false;
+  TPanel* button = inPanel(&form, "button", {160, 0, 40, 30});
+  inPanel(button, "inButton", {0, 0, 40, 30});
+  struct Case {
+    const char* rule;
+    TPoint at;
+    const char* surface;
+    TPoint local;
+  };
+  const Case cases[] = {
+      {"a panel, in its own coordinates", {101, 51}, "panel", {1, 1}},
+      {"a panel inside a panel", {115, 60}, "inner", {5, 5}},
+      {"the inner panel's right edge is its parent's", {130, 60}, "panel", {30, 10}},
+      {"where two overlap, the later (upper) one", {145, 75}, "over", {5, 5}},
+      {"a hidden panel is not there", {15, 15}, "form", {15, 15}},
+      {"a label is no surface: its panel's", {102, 72}, "panel", {2, 22}},
+      {"a control the toolkit finds itself is passed over, with what is in it", {170, 10}, "form", {170, 10}},
+      {"the form", {5, 95}, "form", {5, 95}},
+  };
+  const auto foundByToolkit = [button](const TWinControl& c) { return &c == button; };
+  for (const Case& c : cases) {
+    const SurfacePoint under = SurfaceAt(form, c.at, foundByToolkit);
+    EXPECT_EQ(under.surface->Name, c.surface) << c.rule;
+    EXPECT_EQ(under.at, c.local) << c.rule;
+  }
+}
+
 // What one gesture of the mouse clicks, step by step.
 struct Step {
   enum { Press, Release, DoublePress } kind;

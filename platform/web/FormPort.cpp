@@ -9,6 +9,7 @@
 #include "CanvasText.h"
 #include "PageTexts.h"
 #include "SurfaceComposer.h"
+#include "SurfaceMouse.h"
 #include "SurfaceRect.h"
 #include "WebFaces.h"
 
@@ -192,22 +193,6 @@ void FormPort::PlaceElement(const TWinControl& control, const Peer& peer) {
   }
   elements_.Style(peer.element, "width", Px(r.width));
   elements_.Style(peer.element, "height", Px(r.height));
-}
-
-TWinControl* FormPort::SurfaceAt(TWinControl& surface, TPoint at) {
-  // The topmost shown surface there, as the form paints them; buttons are the page's to find.
-  for (int i = surface.ControlCount() - 1; i >= 0; --i) {
-    TControl* child = surface.Controls(i);
-    if (!child->IsWindowed() || !child->Visible) continue;
-    auto& windowed = static_cast<TWinControl&>(*child);
-    const Peer* peer = PeerFor(&windowed);
-    if (peer == nullptr || peer->button) continue;
-    const TBounds r = windowed.BoundsRect();
-    if (r.Contains(at.x, at.y)) {
-      return SurfaceAt(windowed, {at.x - r.left, at.y - r.top});
-    }
-  }
-  return &surface;
 }
 
 TPoint FormPort::PointInForm(const val& event) const { return PointIn(root_, event); }
@@ -621,11 +606,14 @@ void FormPort::HandleEvent(val event) {
     if (type == "click") presenter_.ButtonClicked(*control);
     return;
   }
-  const TPoint in = PointInForm(event);
-  control = SurfaceAt(form_, in);
-  const TPoint offset = Offset(*control);
-  const int x = in.x - offset.x;
-  const int y = in.y - offset.y;
+  // Buttons are the page's to find; the other surfaces are regions of the form's canvas.
+  const SurfacePoint under = SurfaceAt(form_, PointInForm(event), [this](const TWinControl& surface) {
+    const Peer* peer = PeerFor(&surface);
+    return peer == nullptr || peer->button;
+  });
+  control = under.surface;
+  const int x = under.at.x;
+  const int y = under.at.y;
   if (type == "mousemove") {
     presenter_.MouseMove(*control, ShiftOf(event), x, y);
   } else if (type == "mousedown") {

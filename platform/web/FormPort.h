@@ -91,8 +91,6 @@ class FormPort final : public PresenterPort {
   int ElementOf(TWinControl& control);
   void MakeElement(TWinControl& control, Peer& peer);
   void PlaceElement(const TWinControl& control, const Peer& peer);
-  // The surface under a point of `surface`'s client area: a surface's child, or itself.
-  TWinControl* SurfaceAt(TWinControl& surface, TPoint at);
   // Where a mouse event lands in the form's client area.
   TPoint PointInForm(const emscripten::val& event) const;
   TWinControl* ControlOf(const emscripten::val& element) const;

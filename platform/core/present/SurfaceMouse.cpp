@@ -14,6 +14,19 @@ TControl* GraphicChildAt(const TWinControl& parent, int x, int y) {
   return nullptr;
 }
 
+SurfacePoint SurfaceAt(TWinControl& surface, TPoint at,
+                       const std::function<bool(const TWinControl&)>& foundByToolkit) {
+  for (int i = surface.ControlCount() - 1; i >= 0; --i) {
+    TControl* child = surface.Controls(i);
+    if (!child->IsWindowed() || !child->Visible) continue;
+    auto& windowed = static_cast<TWinControl&>(*child);
+    if (foundByToolkit(windowed)) continue;
+    const TBounds r = windowed.BoundsRect();
+    if (r.Contains(at.x, at.y)) return SurfaceAt(windowed, {at.x - r.left, at.y - r.top}, foundByToolkit);
+  }
+  return {&surface, at};
+}
+
 TControl& SurfaceMouse::TargetAt(int x, int y) const {
   TControl* child = GraphicChildAt(surface_, x, y);
   return child != nullptr ? *child : surface_;

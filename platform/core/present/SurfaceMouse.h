@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "Control.h"
 #include "Events.h"
+#include "Geometry.h"
 
 namespace numira {
 
@@ -9,6 +12,19 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Which graphic child of `parent` a point in the parent's coordinates lands on, topmost first.
 TControl* GraphicChildAt(const TWinControl& parent, int x, int y);
+
+// A point on a windowed control's surface, in that surface's coordinates.
+struct SurfacePoint {
+  TWinControl* surface = nullptr;
+  TPoint at;
+};
+
+// Where a port paints windowed controls as regions of their parent, which of them is under a point
+// of `surface` (in its coordinates): the innermost shown one, topmost first, as they are painted.
+// `foundByToolkit` names the controls the toolkit gives windows of their own and so finds itself;
+// they, and what lies inside them, are passed over.
+SurfacePoint SurfaceAt(TWinControl& surface, TPoint at,
+                       const std::function<bool(const TWinControl&)>& foundByToolkit);
 
 // The mouse over one windowed control's surface. The surface paints its graphic children, so it
 // hands them the mouse: a label inside a panel gets the clicks that land on it. Points are in the
