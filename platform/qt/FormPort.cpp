@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -61,11 +62,15 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 FormPort::FormPort(TForm& form) : presenter_(form, *this) {
+  QAccessible::installActivationObserver(this);
   presenter_.Build();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormPort::OnFocusWindowChanged);
 }
 
-FormPort::~FormPort() { ReleaseWindow(); }
+FormPort::~FormPort() {
+  QAccessible::removeActivationObserver(this);
+  ReleaseWindow();
+}
 
 void FormPort::FormDestroyed() {
   disconnect(qApp, nullptr, this, nullptr);
@@ -75,6 +80,7 @@ void FormPort::FormDestroyed() {
 void FormPort::ReleaseWindow() {
   for (auto& [control, peer] : peers_) DetachPeer(peer);
   peers_.clear();
+  regions_.clear();
   window_.reset();
 }
 
@@ -86,24 +92,130 @@ QWidget* FormPort::WidgetFor(const TControl& control) const {
 }
 
 void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
-  QWidget* peer = nullptr;
   if (parent == nullptr) {
     window_ = std::make_unique<FormWidget>(static_cast<TForm&>(control), *this);
     // The application's icon, when it has one, is every window's already.
     if (QApplication::windowIcon().isNull()) window_->setWindowIcon(ProgramIcon());
-    peer = window_.get();
-  } else if (auto* button = dynamic_cast<TButton*>(&control)) {
-    peer = new ButtonWidget(*button, presenter_, WidgetFor(*parent));
-  } else {
-    peer = new SurfaceWidget(control, presenter_, WidgetFor(*parent));
+    AddPeer(control, window_.get());
+    return;
   }
+  // A window goes inside a widget.
+  QWidget* holder = WidgetOf(*parent);
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    AddPeer(control, new ButtonWidget(*button, presenter_, holder));
+  } else if (QAccessible::isActive() || control.ControlCount() > 0) {
+    // What lies inside a surface is read and found through its widget.
+    AddPeer(control, new SurfaceWidget(control, *this, holder));
+  } else {
+    regions_[&control] = {};
+  }
+}
+
+QWidget* FormPort::AddPeer(TWinControl& control, QWidget* peer) {
   peer->setObjectName(QString::fromStdString(control.Name));
   // Its keys and focus are heard before Qt's own handling acts on them.
   peer->installEventFilter(this);
   peers_[&control] = peer;
+  return peer;
+}
+
+QWidget* FormPort::WidgetOf(TWinControl& control) {
+  const auto it = regions_.find(&control);
+  if (it == regions_.end()) return WidgetFor(control);
+  const Region region = it->second;
+  regions_.erase(it);
+  QWidget* peer = AddPeer(control, new SurfaceWidget(control, *this, WidgetOf(*control.Parent)));
+  peer->setGeometry(region.place);
+  const bool stop = std::find(tabStops_.begin(), tabStops_.end(), &control) != tabStops_.end();
+  peer->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+  // A region lay beneath every widget beside it, and so does its widget; it paints the same.
+  peer->lower();
+  peer->setVisible(region.shown);
+  return peer;
+}
+
+void FormPort::GiveRegionsWidgets() {
+  // Parents first, and each one's children from the top down, so that the widgets, each put at
+  // the bottom, stack as the regions were painted.
+  std::vector<TWinControl*> surfaces{&Form()};
+  for (std::size_t i = 0; i < surfaces.size(); ++i) {
+    for (int j = surfaces[i]->ControlCount() - 1; j >= 0; --j) {
+      if (TControl* child = surfaces[i]->Controls(j); child->IsWindowed())
+        surfaces.push_back(static_cast<TWinControl*>(child));
+    }
+  }
+  for (TWinControl* surface : surfaces) {
+    if (IsRegion(*surface)) WidgetOf(*surface);
+  }
+}
+
+void FormPort::accessibilityActiveChanged(bool active) {
+  if (active && window_ != nullptr) GiveRegionsWidgets();
+}
+
+void FormPort::UpdateRegion(const TWinControl& region, const QRect& area) {
+  const Region& drawn = regions_.at(&region);
+  QWidget* host = region.Parent != nullptr ? WidgetFor(*region.Parent) : nullptr;
+  if (host == nullptr || !drawn.shown) return;
+  host->update(area.intersected(QRect(QPoint(0, 0), drawn.place.size())).translated(drawn.place.topLeft()));
+}
+
+QPoint FormPort::OffsetIn(const TWinControl& surface, const TWinControl& host) {
+  QPoint offset;
+  for (const TControl* c = &surface; c != &host && c != nullptr; c = c->Parent)
+    offset += QPoint(c->Left, c->Top);
+  return offset;
+}
+
+void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
+  if (regions_.empty()) return;
+  const QRect damage = painter.clipBoundingRect().toAlignedRect();
+  for (int i = 0; i < host.ControlCount(); ++i) {
+    const TControl* child = host.Controls(i);
+    const auto it = regions_.find(child);
+    if (it == regions_.end() || !it->second.shown) continue;
+    const QRect place = it->second.place;
+    const QRect part = place.intersected(damage);
+    if (part.isEmpty()) continue;
+    // What its own widget would paint, where that widget would be.
+    painter.save();
+    painter.translate(place.topLeft());
+    painter.setClipRect(part.translated(-place.topLeft()), Qt::IntersectClip);
+    PaintSurface(painter, static_cast<const TWinControl&>(*child));
+    painter.restore();
+  }
+}
+
+void FormPort::MouseMoved(TWinControl& host, TShiftState shift, bool held, QPoint at) {
+  // A held button keeps the mouse with the surface pressed, as Qt keeps it with a pressed widget.
+  if (TWinControl* holder = presenter_.MouseHolder(); held && holder != nullptr) {
+    const QPoint in = at - OffsetIn(*holder, host);
+    presenter_.MouseMove(*holder, shift, in.x(), in.y());
+    return;
+  }
+  const SurfacePoint under =
+      SurfaceAt(host, {at.x(), at.y()}, [this](const TWinControl& c) { return !IsRegion(c); });
+  presenter_.MouseMove(*under.surface, shift, under.at.x, under.at.y);
+}
+
+void FormPort::MousePressed(TWinControl& host, TMouseButton button, QPoint at, int count) {
+  const SurfacePoint under =
+      SurfaceAt(host, {at.x(), at.y()}, [this](const TWinControl& c) { return !IsRegion(c); });
+  presenter_.MousePress(*under.surface, button, under.at.x, under.at.y, count);
+}
+
+void FormPort::MouseReleased(TWinControl& host, TMouseButton button, QPoint at) {
+  const TWinControl* holder = presenter_.MouseHolder();
+  const QPoint in = holder != nullptr ? at - OffsetIn(*holder, host) : at;
+  presenter_.MouseRelease(button, in.x(), in.y());
 }
 
 void FormPort::DestroyPeer(TWinControl& control) {
+  if (IsRegion(control)) {
+    UpdateRegion(control, QRect(QPoint(0, 0), regions_.at(&control).place.size()));
+    regions_.erase(&control);
+    return;
+  }
   const auto it = peers_.find(&control);
   if (it == peers_.end()) return;
   QWidget* peer = it->second;
@@ -115,16 +227,32 @@ void FormPort::DestroyPeer(TWinControl& control) {
 }
 
 void FormPort::PlacePeer(TWinControl& control) {
-  if (&control == &Form()) {
+  if (IsRegion(control)) {
+    const QRect whole(QPoint(0, 0), regions_.at(&control).place.size());
+    UpdateRegion(control, whole);
+    regions_.at(&control).place = ToQRect(control.BoundsRect());
+    UpdateRegion(control, QRect(QPoint(0, 0), regions_.at(&control).place.size()));
+  } else if (&control == &Form()) {
     window_->setFixedSize(Form().ClientWidth, Form().ClientHeight);
   } else {
     WidgetFor(control)->setGeometry(ToQRect(control.BoundsRect()));
   }
 }
 
-void FormPort::ShowPeer(TWinControl& control, bool visible) { WidgetFor(control)->setVisible(visible); }
+void FormPort::ShowPeer(TWinControl& control, bool visible) {
+  if (!IsRegion(control)) {
+    WidgetFor(control)->setVisible(visible);
+    return;
+  }
+  Region& region = regions_.at(&control);
+  if (region.shown == visible) return;
+  // Hidden, it still repaints where it was.
+  region.shown = true;
+  UpdateRegion(control, QRect(QPoint(0, 0), region.place.size()));
+  region.shown = visible;
+}
 
-void FormPort::RaisePeer(TWinControl& control) { WidgetFor(control)->raise(); }
+void FormPort::RaisePeer(TWinControl& control) { WidgetOf(control)->raise(); }
 
 void FormPort::SyncText(TWinControl& control) {
   if (&control == &Form()) {
@@ -135,6 +263,7 @@ void FormPort::SyncText(TWinControl& control) {
 }
 
 void FormPort::SetTabOrder(const std::vector<TWinControl*>& stops) {
+  tabStops_ = stops;
   for (const auto& [control, peer] : peers_) {
     if (auto* button = dynamic_cast<ButtonWidget*>(peer)) {
       button->SyncFocusPolicy();
@@ -165,7 +294,11 @@ void FormPort::SyncFrame() {
 }
 
 void FormPort::Invalidate(TWinControl& surface, const TBounds& area) {
-  if (QWidget* peer = WidgetFor(surface)) peer->update(ToQRect(area));
+  if (IsRegion(surface)) {
+    UpdateRegion(surface, ToQRect(area));
+  } else if (QWidget* peer = WidgetFor(surface)) {
+    peer->update(ToQRect(area));
+  }
 }
 
 void FormPort::RequestFlush() {
@@ -174,7 +307,7 @@ void FormPort::RequestFlush() {
 }
 
 void FormPort::SetFocus(TWinControl* control) {
-  QWidget* peer = control != nullptr ? WidgetFor(*control) : window_.get();
+  QWidget* peer = control != nullptr ? WidgetOf(*control) : window_.get();
   if (peer == nullptr) return;
   const bool outer = settingFocus_;
   settingFocus_ = true;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWindow>
 
 class QFocusEvent;
 class QKeyEvent;
+class QPainter;
 
 #include <memory>
 #include <string>
@@ -23,8 +26,10 @@ namespace numira::qt {
 class FormWidget;
 
 // The presenter's calls carried out with Qt Widgets: the form is a top-level widget, a button a
-// QPushButton, a panel a widget that paints itself.
-class FormPort final : public QObject, public PresenterPort {
+// QPushButton, a panel a widget that paints itself. A panel with nothing inside is drawn as a
+// region of its parent's widget instead, until it needs a widget of its own: to take the focus, to
+// be raised above widgets, to hold a window, or for a screen reader, which reads widgets.
+class FormPort final : public QObject, public PresenterPort, public QAccessible::ActivationObserver {
  public:
   explicit FormPort(TForm& form);
   ~FormPort() override;
@@ -36,8 +41,16 @@ class FormPort final : public QObject, public PresenterPort {
   TForm& Form() const { return presenter_.Form(); }
   FormPresenter& Presenter() { return presenter_; }
   QWidget* Window() const;
-  // The widget that shows a windowed control, or nullptr.
+  // The widget that shows a windowed control, or nullptr (none, or drawn as a region).
   QWidget* WidgetFor(const TControl& control) const;
+
+  // Paints the regions drawn on `host`'s widget over its own surface, within the painter's clip.
+  void PaintRegions(QPainter& painter, const TWinControl& host) const;
+  // The mouse on `host`'s widget, in its coordinates, for the surface it means there: a region
+  // drawn there, or the host. `held`: a button is down, so the holder hears it wherever it is.
+  void MouseMoved(TWinControl& host, TShiftState shift, bool held, QPoint at);
+  void MousePressed(TWinControl& host, TMouseButton button, QPoint at, int count);
+  void MouseReleased(TWinControl& host, TMouseButton button, QPoint at);
 
   void CreatePeer(TWinControl& control, TWinControl* parent) override;
   void DestroyPeer(TWinControl& control) override;
@@ -61,6 +74,8 @@ class FormPort final : public QObject, public PresenterPort {
   void NotifyAccessible(TControl& control, AccessibleNotice notice) override;
   void Announce(const std::string& text) override;
 
+  void accessibilityActiveChanged(bool active) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,9 +91,25 @@ class FormPort final : public QObject, public PresenterPort {
   // Tab and the keys the presenter gives a meaning; true when the toolkit must not act on it.
   bool KeyPressed(QWidget* widget, const QKeyEvent& event);
   void FocusCameIn(QWidget* widget, const QFocusEvent& event);
+  QWidget* AddPeer(TWinControl& control, QWidget* peer);
+  bool IsRegion(const TControl& control) const { return regions_.contains(&control); }
+  // The region's own widget from now on, or the widget it already has.
+  QWidget* WidgetOf(TWinControl& control);
+  void GiveRegionsWidgets();
+  // Repaints `area` of a region (its own coordinates) on the widget that draws it.
+  void UpdateRegion(const TWinControl& region, const QRect& area);
+  // Where `surface` lies in `host`'s coordinates.
+  static QPoint OffsetIn(const TWinControl& surface, const TWinControl& host);
 
   std::unique_ptr<FormWidget> window_;
   std::unordered_map<const TControl*, QWidget*> peers_;
+  // A surface drawn on its parent's widget: where, as last placed, and whether shown.
+  struct Region {
+    QRect place;
+    bool shown = false;
+  };
+  std::unordered_map<const TControl*, Region> regions_;
+  std::vector<TWinControl*> tabStops_;
   QPointer<QWindow> lastFocusWindow_;
   // The focus moving now is the presenter's own doing.
   bool settingFocus_ = false;

@@ -7,8 +7,7 @@
 
 namespace numira::qt {
 
-FormWidget::FormWidget(TForm& form, FormPort& port)
-    : SurfaceWidget(form, port.Presenter(), nullptr), port_(port) {
+FormWidget::FormWidget(TForm& form, FormPort& port) : SurfaceWidget(form, port, nullptr), port_(port) {
   // Hiding the focused button leaves the focus here, where no key does anything.
   setFocusPolicy(Qt::NoFocus);
 }

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "FormPresenter.h"
+#include "FormPort.h"
 #include "SurfacePainter.h"
 
 namespace numira::qt {
@@ -37,8 +37,8 @@ TMouseButton ButtonOf(const QMouseEvent& e) {
 
 }  // namespace
 
-SurfaceWidget::SurfaceWidget(TWinControl& control, FormPresenter& presenter, QWidget* parent)
-    : QWidget(parent), control_(&control), presenter_(presenter) {
+SurfaceWidget::SurfaceWidget(TWinControl& control, FormPort& port, QWidget* parent)
+    : QWidget(parent), control_(&control), port_(port) {
   // Every pixel is painted here, the parent's surface included where it shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -51,32 +51,29 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   PaintSurface(painter, *control_);
+  port_.PaintRegions(painter, *control_);
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  presenter_.MouseMove(*control_, ShiftOf(*event), at.x(), at.y());
+  port_.MouseMoved(*control_, ShiftOf(*event), event->buttons() != Qt::NoButton, event->position().toPoint());
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y(), 1);
+  port_.MousePressed(*control_, ButtonOf(*event), event->position().toPoint(), 1);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  // Qt gives the release to the widget pressed, which is the holder.
-  presenter_.MouseRelease(ButtonOf(*event), at.x(), at.y());
+  // Qt gives the release to the widget pressed, which is the holder or draws it.
+  port_.MouseReleased(*control_, ButtonOf(*event), event->position().toPoint());
 }
 
 // Qt sends the second press of a double click as an event of its own.
 void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (control_ == nullptr) return;
-  const QPoint at = event->position().toPoint();
-  presenter_.MousePress(*control_, ButtonOf(*event), at.x(), at.y(), 2);
+  port_.MousePressed(*control_, ButtonOf(*event), event->position().toPoint(), 2);
 }
 
 void SurfaceWidget::focusInEvent(QFocusEvent* /*event*/) {}

@@ -4,17 +4,15 @@
 
 #include "Control.h"
 
-namespace numira {
-class FormPresenter;
-}
-
 namespace numira::qt {
 
-// A windowed control that paints itself: the form or a panel. It paints its graphic children
-// and passes the mouse on to the presenter.
+class FormPort;
+
+// A windowed control that paints itself: the form or a panel. It paints its graphic children and
+// the surfaces drawn on it, and passes the mouse on to the port.
 class SurfaceWidget : public QWidget {
  public:
-  SurfaceWidget(TWinControl& control, FormPresenter& presenter, QWidget* parent);
+  SurfaceWidget(TWinControl& control, FormPort& port, QWidget* parent);
 
   TWinControl* Control() const { return control_; }
   // The control is gone; the widget outlives it only until it is deleted.
@@ -32,7 +30,7 @@ class SurfaceWidget : public QWidget {
 
  private:
   TWinControl* control_;
-  FormPresenter& presenter_;
+  FormPort& port_;
 };
 
 }  // namespace numira::qt

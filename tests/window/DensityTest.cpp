@@ -1,10 +1,13 @@
 // The window at the screen scale this run is for (NUMIRA_TEST_SCALE).
+#include <QAccessible>
 #include <QImage>
 #include <QPixmap>
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "WindowHarness.h"
 
@@ -12,6 +15,10 @@ namespace numira::testing {
 namespace {
 
 double Factor() { return TestScale(); }
+
+std::string Hex(QRgb c) {
+  return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toStdString();
+}
 
 bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
 
@@ -147,6 +154,35 @@ TEST_F(Density, TextAndLogoAreDrawnAtDeviceResolution) {
   EXPECT_GT(MixedBlocks(shot, ToDevice(QRect(424, 56, 198, 60), 2.0)), 100) << "hint text";
   EXPECT_GT(MixedBlocks(shot, ToDevice(QRect(565, 354, 67, 79), 2.0)), 100) << "logo";
   EXPECT_GT(MixedBlocks(shot, ToDevice(QRect(10, 10, 38, 38), 2.0)), 10) << "cell number";
+}
+
+// A screen reader reads widgets, so one that starts after the window shows gives every cell a
+// widget of its own: the window looks as it did, at every scale, and each cell is there to be read
+// where it shows.
+TEST_F(Density, TheBoardLooksTheSameOnceAScreenReaderGivesEachCellItsOwnWidget) {
+  const QImage drawnByTheWindow = Shot();
+  QAccessible::setActive(true);
+  const QImage drawnByEachCell = Shot();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window());
+  std::vector<int> unread;
+  for (const int n : Numbers()) {
+    QWidget* widget = Widget(*Cell(n));
+    QAccessibleInterface* cell = widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    const TBounds place = Cell(n)->BoundsRect();
+    const QRect shown(Window()->mapToGlobal(QPoint(place.left, place.top)), QSize(place.width, place.height));
+    if (cell == nullptr || window->indexOfChild(cell) < 0 || cell->state().invisible || cell->rect() != shown)
+      unread.push_back(n);
+  }
+  QAccessible::setActive(false);
+  EXPECT_TRUE(unread.empty()) << unread.size() << " cells a screen reader cannot read, the first "
+                              << unread[0];
+  ASSERT_EQ(drawnByEachCell.size(), drawnByTheWindow.size());
+  for (int y = 0; y < drawnByTheWindow.height(); ++y) {
+    for (int x = 0; x < drawnByTheWindow.width(); ++x) {
+      ASSERT_EQ(Hex(drawnByEachCell.pixel(x, y)), Hex(drawnByTheWindow.pixel(x, y)))
+          << "device pixel " << x << ", " << y << " at scale " << Factor();
+    }
+  }
 }
 
 }  // namespace

@@ -88,9 +88,9 @@ TEST_F(Board, ADoubleClickTogglesOnce) {
 
 // A click is a press and a release over the same cell.
 TEST_F(Board, PressOnOneCellAndReleaseOnAnotherIsNoClick) {
-  QWidget* from = Widget(*Cell(5));
-  QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, QPoint(19, 19));
-  QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, QPoint(19 + 40, 19));
+  const TBounds from = CellBounds(5);
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, QPoint(from.left + 19, from.top + 19));
+  QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, QPoint(from.left + 19 + 40, from.top + 19));
   Settle();
   EXPECT_EQ(Cell(5)->Font.Color, clBlue);
   EXPECT_EQ(Cell(6)->Font.Color, clBlue);
