@@ -376,13 +376,28 @@ class Lesson:
 
     def mark(self, cells, what):
         todo = [n for n in cells if n not in self.marked]
-        self.click_cells(todo)
         self.marked.update(todo)
-        return self.wait_board(what)
+        return self.toggle_shown(todo, what)
 
     def unmark(self, cells, what):
-        self.click_cells(cells)
         self.marked.difference_update(cells)
+        return self.toggle_shown(cells, what)
+
+    def toggle_shown(self, cells, what):
+        """Clicks each cell once and waits for the board to show it."""
+        self.click_cells(cells)
+        try:
+            return self.wait_board(what)
+        except Failure:
+            shot = self.grab()
+            again = [n for n in cells if shot.cell_state(n) != self.expected_state(n)]
+            if self.warning_shown(shot) or not again:
+                raise
+        # At twenty runnable tasks on two cores, one click of fifty sent at once has come to
+        # nothing, on X and under Wine alike. A learner clicks again; said on stderr, so that a
+        # loss that keeps happening is seen. A cell that ignores clicks fails all the same.
+        print(f"note: {what}: cells {again} were clicked again", file=sys.stderr)
+        self.click_cells(again)
         return self.wait_board(what)
 
     def press_next(self):
