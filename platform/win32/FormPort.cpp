@@ -379,6 +379,14 @@ void FormPort::Rescale(UINT dpi, const RECT& suggested) {
   presenter_.WindowMoved(FramePosition());
 }
 
+bool FormPort::HoldsWindows(const TWinControl& control) const {
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    const TControl& child = *control.Controls(i);
+    if (child.IsWindowed() && WindowOf(child) != nullptr) return true;
+  }
+  return false;
+}
+
 void FormPort::Paint(HWND hwnd, const TWinControl& control) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -407,20 +415,15 @@ void FormPort::Paint(HWND hwnd, const TWinControl& control) {
 void FormPort::PaintWithChildren(HDC buffer, const RECT& area) {
   // The panels without windows of their own inside are painted here too, over the form, each at
   // its place, from the bottom of the stack up; what a button or another window covers is left
-  // to that window's own paint.
+  // to that window's own paint. The model knows every place and the stack, so Windows is not asked.
   HRGN drawn = CreateRectRgnIndirect(&area);
-  const HWND top = GetWindow(form_hwnd_, GW_CHILD);
-  for (HWND child = top != nullptr ? GetWindow(top, GW_HWNDLAST) : nullptr; child != nullptr;
-       child = GetWindow(child, GW_HWNDPREV)) {
-    if (!IsWindowVisible(child)) continue;
-    RECT place{};
-    GetWindowRect(child, &place);
-    MapWindowPoints(nullptr, form_hwnd_, reinterpret_cast<POINT*>(&place), 2);
+  for (int i = 0; i < form_.ControlCount(); ++i) {
+    const auto* panel = dynamic_cast<const TWinControl*>(form_.Controls(i));
+    if (panel == nullptr || !panel->Visible || WindowOf(*panel) == nullptr) continue;
+    const RECT place = density_.ToScreen(panel->BoundsRect());
     RECT part{};
     if (!IntersectRect(&part, &place, &area)) continue;
-    const TWinControl* panel = ControlOf(child);
-    if (panel == nullptr || dynamic_cast<const TButton*>(panel) != nullptr ||
-        GetWindow(child, GW_CHILD) != nullptr) {
+    if (dynamic_cast<const TButton*>(panel) != nullptr || HoldsWindows(*panel)) {
       HRGN covered = CreateRectRgnIndirect(&part);
       CombineRgn(drawn, drawn, covered, RGN_DIFF);
       DeleteObject(covered);

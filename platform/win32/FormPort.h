@@ -90,6 +90,8 @@ class FormPort final : public PresenterPort, private AccessibleHost {
   void Paint(HWND hwnd, const TWinControl& control);
   // Copies the form's paint in `buffer` to the window with its panels' paint over it.
   void PaintWithChildren(HDC buffer, const RECT& area);
+  // Whether any child of `control` has a window of its own, which paints itself.
+  bool HoldsWindows(const TWinControl& control) const;
   bool Mouse(HWND hwnd, TWinControl& surface, UINT message, WPARAM wParam, LPARAM lParam);
   void Activated(HWND previous);
 
