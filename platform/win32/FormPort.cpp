@@ -164,19 +164,22 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
     return;
   }
   // Made at its place, and in a window not yet on screen already shown, so that the presenter's
-  // placing and showing next cost Windows nothing.
+  // placing and showing next cost Windows nothing. Without a title (a button's caption comes next)
+  // and without telling the form, which listens to neither: each is work per window, and a board
+  // makes a hundred.
+  const DWORD quiet = WS_EX_NOPARENTNOTIFY;
   HWND parentWindow = WindowOf(*parent);
   const RECT r = density_.ToScreen(control.BoundsRect());
   const DWORD shown = control.Visible && !IsWindowVisible(form_hwnd_) ? WS_VISIBLE : 0;
   HWND peer = nullptr;
   if (dynamic_cast<TButton*>(&control) != nullptr) {
-    peer = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | shown, r.left,
-                           r.top, r.right - r.left, r.bottom - r.top, parentWindow, nullptr,
+    peer = CreateWindowExW(quiet, L"BUTTON", nullptr, WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | shown,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, parentWindow, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
   } else {
-    peer = CreateWindowExW(0, kSurfaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, parentWindow, nullptr,
-                           GetModuleHandleW(nullptr), this);
+    peer = CreateWindowExW(
+        quiet, kSurfaceClass, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | shown, r.left, r.top,
+        r.right - r.left, r.bottom - r.top, parentWindow, nullptr, GetModuleHandleW(nullptr), this);
   }
   if (peer == nullptr) Fail(kNoChildWindow);
   // A button answers screen readers and reports its focus through the port as well.
