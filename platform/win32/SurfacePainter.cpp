@@ -48,13 +48,22 @@ void PaintSurface(HDC dc, const TWinControl& control, const Density& density, co
   const TBounds damage{density.ToModel(area.left), density.ToModel(area.top),
                        density.ToModel(area.right) - density.ToModel(area.left) + 1,
                        density.ToModel(area.bottom) - density.ToModel(area.top) + 1};
+  // A fill changes the background colour, which the caller's own drawing may use.
+  const COLORREF background = GetBkColor(dc);
   for (const DrawOp& op : ComposeSurface(control, damage)) {
+    // A fill inside its clip is cut by nothing; most of a board's are, its cells' edges and faces.
+    if (const auto* fill = std::get_if<FillRectOp>(&op.what);
+        fill != nullptr && op.clip.Contains(fill->rect)) {
+      Execute(dc, *fill, density);
+      continue;
+    }
     const int saved = SaveDC(dc);
     const RECT clip = density.ToScreen(op.clip);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     std::visit([&](const auto& what) { Execute(dc, what, density); }, op.what);
     RestoreDC(dc, saved);
   }
+  SetBkColor(dc, background);
 }
 
 }  // namespace numira::win32
