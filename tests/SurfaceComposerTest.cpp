@@ -314,6 +314,25 @@ TEST_F(Composer, ParentBackgroundPanelShowsTheParentsSurfaceBeneathItsBevel) {
   EXPECT_EQ(ops, expected);
 }
 
+// Painted in one pass with its parent, over what the parent painted, a panel leaves out what shows
+// through from the parent and draws all of its own; an opaque one draws as ever.
+TEST_F(Composer, APanelPaintedOverItsParentLeavesOutOnlyWhatShowsThroughFromIt) {
+  panel->SetBounds(5, 5, 70, 40);
+  struct Case {
+    bool parentBackground;
+    std::size_t parentOps;  // how many of the panel's own painting come from its parent
+  };
+  for (const Case c : {Case{true, 6}, Case{false, 0}}) {
+    panel->ParentBackground = c.parentBackground;
+    const std::vector<std::string> alone = Describe(ComposeSurface(*panel, {0, 0, 70, 40}));
+    const std::vector<std::string> over = Describe(ComposeSurfaceOverParent(*panel, {0, 0, 70, 40}));
+    ASSERT_GE(alone.size(), c.parentOps);
+    EXPECT_EQ(over,
+              std::vector<std::string>(alone.begin() + static_cast<std::ptrdiff_t>(c.parentOps), alone.end()))
+        << "parent background " << c.parentBackground;
+  }
+}
+
 // A stretched proportional picture fits from the top-left corner; a see-through one is drawn
 // alone, an opaque one over its see-through colour so the white comes back.
 TEST_F(Composer, PictureFitsProportionallyAndIsOpaqueOnlyWhenAskedFor) {

@@ -177,11 +177,12 @@ void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
     const QRect place = it->second.place;
     const QRect part = place.intersected(damage);
     if (part.isEmpty()) continue;
-    // What its own widget would paint, where that widget would be.
+    // What its own widget would paint, where that widget would be; what shows through from the
+    // host is painted already.
     painter.save();
     painter.translate(place.topLeft());
     painter.setClipRect(part.translated(-place.topLeft()), Qt::IntersectClip);
-    PaintSurface(painter, static_cast<const TWinControl&>(*child));
+    PaintSurfaceOverParent(painter, static_cast<const TWinControl&>(*child));
     painter.restore();
   }
 }

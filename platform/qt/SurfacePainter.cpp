@@ -99,10 +99,22 @@ void ExecuteDrawing(QPainter& painter, const DrawOps& ops) {
   }
 }
 
+namespace {
+
+TBounds Damage(const QPainter& painter, const TWinControl& control) {
+  const QRect clip =
+      painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : ToQRect(SurfaceRect(control));
+  return {clip.x(), clip.y(), clip.width(), clip.height()};
+}
+
+}  // namespace
+
 void PaintSurface(QPainter& painter, const TWinControl& control) {
-  const TBounds surface = SurfaceRect(control);
-  const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : ToQRect(surface);
-  ExecuteDrawing(painter, ComposeSurface(control, {clip.x(), clip.y(), clip.width(), clip.height()}));
+  ExecuteDrawing(painter, ComposeSurface(control, Damage(painter, control)));
+}
+
+void PaintSurfaceOverParent(QPainter& painter, const TWinControl& control) {
+  ExecuteDrawing(painter, ComposeSurfaceOverParent(control, Damage(painter, control)));
 }
 
 }  // namespace numira::qt

@@ -18,5 +18,7 @@ void ExecuteDrawing(QPainter& painter, const DrawOps& ops);
 
 // Paints a windowed control's own surface as the core composes it, within the painter's clip.
 void PaintSurface(QPainter& painter, const TWinControl& control);
+// The same over what its parent has just painted beneath it in the same painter.
+void PaintSurfaceOverParent(QPainter& painter, const TWinControl& control);
 
 }  // namespace numira::qt

@@ -82,27 +82,27 @@ void ComposeBevel(DrawOps& ops, const TPanel& panel, const TBounds& surface) {
   Fill(ops, surface, {w - bw, 0, bw, h}, bottomRight);
 }
 
+DrawOps Compose(const TWinControl& control, const TBounds& damage, bool parentDrawn);
+
 // A parent-background control shows what its parent paints on its own surface (colour and
 // graphic controls, not windowed siblings), shifted into the child's coordinates.
 void ComposeParentSurface(DrawOps& ops, const TWinControl& control, const TBounds& damage) {
   const int dx = control.Left;
   const int dy = control.Top;
-  for (DrawOp op : ComposeSurface(*control.Parent, damage.Translated(dx, dy))) {
+  for (DrawOp op : Compose(*control.Parent, damage.Translated(dx, dy), false)) {
     op.clip = op.clip.Translated(-dx, -dy);
     std::visit([&](auto& what) { what.rect = what.rect.Translated(-dx, -dy); }, op.what);
     ops.push_back(std::move(op));
   }
 }
 
-}  // namespace
-
-DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
+DrawOps Compose(const TWinControl& control, const TBounds& damage, bool parentDrawn) {
   DrawOps ops;
   const TBounds surface = SurfaceRect(control);
-  if (control.ParentBackground && control.Parent != nullptr) {
-    ComposeParentSurface(ops, control, damage);
-  } else {
+  if (!control.ParentBackground || control.Parent == nullptr) {
     Fill(ops, surface, surface, ToRgb(control.Color));
+  } else if (!parentDrawn) {
+    ComposeParentSurface(ops, control, damage);
   }
   if (const auto* panel = dynamic_cast<const TPanel*>(&control)) {
     ComposeBevel(ops, *panel, surface);
@@ -119,6 +119,16 @@ DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
     ComposeGraphic(ops, child);
   }
   return ops;
+}
+
+}  // namespace
+
+DrawOps ComposeSurface(const TWinControl& control, const TBounds& damage) {
+  return Compose(control, damage, false);
+}
+
+DrawOps ComposeSurfaceOverParent(const TWinControl& control, const TBounds& damage) {
+  return Compose(control, damage, true);
 }
 
 std::vector<TBounds> LineBoxes(const TextOp& text) {
