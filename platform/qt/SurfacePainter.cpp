@@ -85,11 +85,19 @@ QRegion ToQRegion(const std::vector<TBounds>& area) {
 }
 
 void ExecuteDrawing(QPainter& painter, const DrawOps& ops) {
+  // An operation whose clip holds all that the painter clips to already needs no clip of its own: a
+  // surface drawn as a region is clipped to itself, as its caption's clip is.
+  const QRect painterClip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
+  const TBounds clipped{painterClip.x(), painterClip.y(), painterClip.width(), painterClip.height()};
   for (const DrawOp& op : ops) {
     // A fill inside its clip is cut by nothing; most of a board's are, its cells' edges and faces.
     if (const auto* fill = std::get_if<FillRectOp>(&op.what);
         fill != nullptr && op.clip.Contains(fill->rect)) {
       Execute(painter, *fill);
+      continue;
+    }
+    if (!painterClip.isEmpty() && op.clip.Contains(clipped)) {
+      std::visit([&](const auto& what) { Execute(painter, what); }, op.what);
       continue;
     }
     painter.save();

@@ -65,6 +65,46 @@ TEST(SurfacePainting, AFillStaysInsideItsClip) {
   }
 }
 
+// A text is cut by its clip, whether the painter clips to less than that already, to more, or to
+// a part across its edge, at any density.
+TEST(SurfacePainting, ATextStaysInsideItsClipWhateverThePainterClipsTo) {
+  struct Case {
+    const char* what;
+    TBounds painterClip;
+  };
+  const Case cases[] = {
+      {"inside the text's clip", {6, 6, 10, 10}},
+      {"the text's clip itself", {4, 4, 16, 16}},
+      {"around it", {0, 0, 24, 24}},
+      {"across its edge", {10, 0, 14, 12}},
+  };
+  const TBounds clip{4, 4, 16, 16};
+  // Wider and taller than its clip.
+  const FontSpec font{"Liberation Serif", 30, {}};
+  const DrawOps text{{clip, TextOp{{0, 0, 24, 24}, {"WWW"}, 34, font, Rgb{0, 0, 0}, taCenter, tlCenter}}};
+  for (const qreal dpr : {1.0, 1.25, 2.0}) {
+    for (const Case& c : cases) {
+      const auto draw = [&](bool cutByHand) {
+        QImage image(QSize(24, 24) * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(qt::ToQRect(c.painterClip));
+        if (cutByHand) {
+          painter.setClipRect(qt::ToQRect(clip), Qt::IntersectClip);
+          // Drawn on its own, with nothing to tell it apart from a text needing no clip.
+          qt::ExecuteDrawing(painter, {{{0, 0, 24, 24}, text[0].what}});
+        } else {
+          qt::ExecuteDrawing(painter, text);
+        }
+        painter.end();
+        return image;
+      };
+      EXPECT_EQ(draw(false), draw(true)) << "a painter clipping to " << c.what << " at density " << dpr;
+    }
+  }
+}
+
 TEST_F(Layout, TheWindowIsFixedSizeWithCloseButtonOnlyAndTheDesignedCaption) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vantiso\u2500\u2500Numira"));
   EXPECT_EQ(Window()->size(), QSize(640, 436));
