@@ -2,6 +2,7 @@
 
 #include <shellscalingapi.h>
 
+#include <optional>
 #include <vector>
 
 namespace numira::win32 {
@@ -63,11 +64,27 @@ UINT WindowDpi(HWND window) {
   return SystemDpi();
 }
 
-MonitorMap DesktopMonitors() {
-  std::vector<Monitor> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, FoundMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return MonitorMap(std::move(monitors));
+namespace {
+
+// Read once: Windows tells each top-level window when monitors or their densities change.
+std::optional<MonitorMap>& KnownMonitors() {
+  static std::optional<MonitorMap> known;
+  return known;
 }
+
+}  // namespace
+
+MonitorMap DesktopMonitors() {
+  std::optional<MonitorMap>& known = KnownMonitors();
+  if (!known) {
+    std::vector<Monitor> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, FoundMonitor, reinterpret_cast<LPARAM>(&monitors));
+    known.emplace(std::move(monitors));
+  }
+  return *known;
+}
+
+void ForgetMonitors() { KnownMonitors().reset(); }
 
 RECT OuterForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
   using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);

@@ -25,8 +25,10 @@ class Density {
 // The density the window is shown at; the system's where Windows cannot tell per window.
 UINT WindowDpi(HWND window);
 
-// Every monitor with its own density, the primary first.
+// Every monitor with its own density, the primary first, as last read from Windows.
 MonitorMap DesktopMonitors();
+// The next DesktopMonitors reads them again: Windows said they changed.
+void ForgetMonitors();
 
 // The outer rectangle of a window whose client area is `client`, at that density.
 RECT OuterForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);

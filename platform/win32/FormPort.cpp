@@ -612,8 +612,14 @@ LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
       return TRUE;
     case WM_DPICHANGED:
+      ForgetMonitors();
       Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+      // A monitor came, went, moved or took another density; the work area may have changed.
+      ForgetMonitors();
+      return DefWindowProcW(form_hwnd_, message, wParam, lParam);
     case WM_DESTROY:
       // After the close box (Windows destroys the window) or the form's own Close.
       presenter_.WindowClosed();
