@@ -1,11 +1,36 @@
 #include "CanvasText.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "Font.h"
 #include "WebFaces.h"
+
+// Laying out the labels and drawing the numbers measure a hundred texts or more before the first
+// frame: each is one call to the page's script, not the five a general call through embind makes.
+// clang-format off
+EM_JS(void, numira_measure_with, (emscripten::EM_VAL context), {
+  Module["numiraMeasure"] = Emval.toValue(context);
+});
+
+EM_JS(void, numira_measure_font, (const char* css), {
+  Module["numiraMeasure"].font = UTF8ToString(css);
+});
+
+EM_JS(double, numira_measure_width, (const char* text, int length), {
+  return Module["numiraMeasure"].measureText(UTF8ToString(text, length)).width;
+});
+
+// The font's own box; NaN where the browser does not give it.
+EM_JS(void, numira_measure_box, (double* box), {
+  var m = Module["numiraMeasure"].measureText("");
+  HEAPF64[box >> 3] = m.fontBoundingBoxAscent === undefined ? NaN : m.fontBoundingBoxAscent;
+  HEAPF64[(box >> 3) + 1] = m.fontBoundingBoxDescent === undefined ? NaN : m.fontBoundingBoxDescent;
+});
+// clang-format on
 
 namespace numira::web {
 
@@ -14,11 +39,13 @@ using emscripten::val;
 CanvasText::CanvasText()
     : context_(val::global("document")
                    .call<val>("createElement", val("canvas"))
-                   .call<val>("getContext", val("2d"))) {}
+                   .call<val>("getContext", val("2d"))) {
+  numira_measure_with(context_.as_handle());
+}
 
 void CanvasText::Use(const std::string& css) const {
   if (css == current_) return;
-  context_.set("font", css);
+  numira_measure_font(css.c_str());
   current_ = css;
 }
 
@@ -51,15 +78,15 @@ CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
   Use(css);
   // The font's box is the font's whatever the text; a text with characters the page's face lacks
   // would have the browser look through the system's faces first, for tens of milliseconds.
-  val m = context_.call<val>("measureText", val(""));
-  // NaN where the browser does not give them.
-  double ascent = m["fontBoundingBoxAscent"].as<double>();
-  double descent = m["fontBoundingBoxDescent"].as<double>();
+  double box[2];
+  numira_measure_box(box);
+  double ascent = box[0];
+  double descent = box[1];
   if (std::isnan(ascent) || std::isnan(descent)) {
     // A browser without the font's own box: the same numbers from the layout's baseline, and from
     // the canvas's ideographic baseline, which browsers put at the font's descent.
     ascent = LaidOutAscent(css);
-    m = context_.call<val>("measureText", val("Hg"));
+    const val m = context_.call<val>("measureText", val("Hg"));
     context_.set("textBaseline", "ideographic");
     descent = context_.call<val>("measureText", val("Hg"))["actualBoundingBoxAscent"].as<double>() -
               m["actualBoundingBoxAscent"].as<double>();
@@ -82,7 +109,7 @@ double CanvasText::Width(const FontSpec& font, std::string_view text) const {
   key.append(text);
   if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
   Use(css);
-  const double width = context_.call<val>("measureText", val(std::string(text)))["width"].as<double>();
+  const double width = numira_measure_width(text.data(), static_cast<int>(text.size()));
   widths_.emplace(std::move(key), width);
   return width;
 }
