@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -249,18 +250,31 @@ int SurfacePainter::Picture(const std::string& name) {
     pictures_.emplace(name, -1);
     return -1;
   }
-  const auto count = static_cast<std::size_t>(prepared->width) * static_cast<std::size_t>(prepared->height);
-  std::vector<std::uint8_t> rgba(count * 4);
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char* p = prepared->pixels + i * 4;  // blue, green, red, alpha; premultiplied
+  const std::size_t bytes =
+      static_cast<std::size_t>(prepared->width) * static_cast<std::size_t>(prepared->height) * 4;
+  // Every byte is written below: the buffer is not cleared first. This runs before the first frame,
+  // before the module's code is optimised, where each of a third of a million small steps counts.
+  const std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[bytes]);
+  std::uint8_t* out = rgba.get();
+  for (const unsigned char* p = prepared->pixels; p != prepared->pixels + bytes; p += 4, out += 4) {
+    // Blue, green, red, alpha, premultiplied. Most pixels are opaque, where premultiplied is
+    // straight, or clear.
     const unsigned alpha = p[3];
-    const auto straight = [alpha](unsigned v) {
-      return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255u, (v * 255 + alpha / 2) / alpha));
-    };
-    rgba[i * 4] = straight(p[2]);
-    rgba[i * 4 + 1] = straight(p[1]);
-    rgba[i * 4 + 2] = straight(p[0]);
-    rgba[i * 4 + 3] = static_cast<std::uint8_t>(alpha);
+    if (alpha == 255) {
+      out[0] = p[2];
+      out[1] = p[1];
+      out[2] = p[0];
+    } else if (alpha == 0) {
+      out[0] = out[1] = out[2] = 0;
+    } else {
+      const auto straight = [alpha](unsigned v) {
+        return static_cast<std::uint8_t>(std::min(255u, (v * 255 + alpha / 2) / alpha));
+      };
+      out[0] = straight(p[2]);
+      out[1] = straight(p[1]);
+      out[2] = straight(p[0]);
+    }
+    out[3] = static_cast<std::uint8_t>(alpha);
   }
   // Canvases take straight, not premultiplied, RGBA.
   val canvas = val::global("document").call<val>("createElement", val("canvas"));
@@ -268,7 +282,7 @@ int SurfacePainter::Picture(const std::string& name) {
   canvas.set("height", prepared->height);
   val context = canvas.call<val>("getContext", val("2d"));
   val pixels = context.call<val>("createImageData", prepared->width, prepared->height);
-  pixels["data"].call<void>("set", val(emscripten::typed_memory_view(rgba.size(), rgba.data())));
+  pixels["data"].call<void>("set", val(emscripten::typed_memory_view(bytes, rgba.get())));
   context.call<void>("putImageData", pixels, 0, 0);
   const int number = static_cast<int>(pictures_.size());
   numira_add_picture(number, canvas.as_handle());
