@@ -165,8 +165,7 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
   }
   // Made at its place, and in a window not yet on screen already shown, so that the presenter's
   // placing and showing next cost Windows nothing. Without a title (a button's caption comes next)
-  // and without telling the form, which listens to neither: each is work per window, and a board
-  // makes a hundred.
+  // and without telling the form, which listens to neither.
   const DWORD quiet = WS_EX_NOPARENTNOTIFY;
   HWND parentWindow = WindowOf(*parent);
   const RECT r = density_.ToScreen(control.BoundsRect());
@@ -185,8 +184,10 @@ void FormPort::CreatePeer(TWinControl& control, TWinControl* parent) {
   // A button answers screen readers and reports its focus through the port as well.
   if (dynamic_cast<TButton*>(&control) != nullptr)
     SetWindowSubclass(peer, ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  // Windows puts a new child window below its siblings; the model puts it on top.
-  SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Windows puts a new child window below its siblings; the model puts it on top. The form's own
+  // paint covers whatever the move uncovers, so the form is not asked to erase at once, once for
+  // each of a board's hundred windows.
+  SetWindowPos(peer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_DEFERERASE);
   windows_[&control] = peer;
   controls_[peer] = &control;
 }
