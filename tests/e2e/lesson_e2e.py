@@ -201,33 +201,41 @@ class Numira:
 
     def located(self):
         """A Wayland client's window has no place it can tell: find it on the screen by its blue
-        border, the top line's run and the left line's run giving the client area's size. Only a
-        reading that two looks in a row agree on counts: one look can come while weston puts a
-        new frame on the screen, and see part of it."""
+        border. Its top and bottom lines are the first and last rows with a run of 600 blue
+        pixels; their blue ends give its left and right. weston draws the pointer into the
+        picture, and it may lie on the border, cutting one line's run or hiding one corner: it
+        cannot do both to lines 436 pixels apart."""
         blue = bytes(BLUE)
-        last = [None]
 
-        def steady(reading):
-            agreed = reading == last[0]
-            last[0] = reading
-            return agreed, reading if agreed else f"the window moved or changed size between two looks: {reading}"
+        def blue_at(line, start=0):
+            i = line.find(blue, start)
+            while i >= 0 and i % 3:
+                i = line.find(blue, i + 1)
+            return i
+
+        def last_blue(line):
+            i = line.rfind(blue)
+            while i >= 0 and i % 3:
+                i = line.rfind(blue, 0, i + 2)
+            return i
+
+        def has_line(line):
+            i = line.find(blue * 600)
+            while i >= 0 and i % 3:
+                i = line.find(blue * 600, i + 1)
+            return i >= 0
 
         def find():
             shot = Shot(self.desk.grab(), (0, 0))
             row = shot.w * 3
-            for y in range(shot.h):
-                line = shot.data[y * row:(y + 1) * row]
-                i = line.find(blue * 600)
-                while i >= 0 and i % 3:
-                    i = line.find(blue * 600, i + 1)
-                if i < 0:
-                    continue
-                x = i // 3
-                w = next((n for n in range(x, shot.w) if shot.px(n, y) != BLUE), shot.w) - x
-                h = next((n for n in range(y, shot.h) if shot.px(x, n) != BLUE), shot.h) - y
-                return steady({"x": x, "y": y, "w": w, "h": h, "frame": (0, 0, 0, 0)})
-            last[0] = None
-            return False, f"no window border on the screen (program {self.state()})"
+            rows = [shot.data[y * row:(y + 1) * row] for y in range(shot.h)]
+            lines = [y for y in range(shot.h) if has_line(rows[y])]
+            if not lines:
+                return False, f"no window border on the screen (program {self.state()})"
+            top, bottom = lines[0], lines[-1]
+            left = min(blue_at(rows[y]) for y in (top, bottom)) // 3
+            right = max(last_blue(rows[y]) for y in (top, bottom)) // 3
+            return True, {"x": left, "y": top, "w": right - left + 1, "h": bottom - top + 1, "frame": (0, 0, 0, 0)}
 
         return poll("the window did not show on the screen", find)
 
@@ -966,8 +974,7 @@ def mode_decoration(binary, workdir):
                 return ((g["w"], g["h"]) == (CLIENT_W, CLIENT_H) and len(set(border)) == 1,
                         f"client area {g['w']}x{g['h']}, border left/right/below {border} px")
 
-            # A window that took the drag keeps its new size; the wait is for a look that caught
-            # the screen between two frames.
+            # A window that took the drag keeps its new size: the wait only lets it settle.
             poll(f"dragging {name} of the decoration changed the window", unchanged, timeout=10)
         close_with(app, "clicking the decoration's close box", lambda: lesson.click_at(CLOSE_BOX))
 
