@@ -160,6 +160,10 @@ void FormPort::UpdateRegion(const TWinControl& region, const QRect& area) {
   host->update(area.intersected(QRect(QPoint(0, 0), drawn.place.size())).translated(drawn.place.topLeft()));
 }
 
+void FormPort::UpdateRegion(const TWinControl& region) {
+  UpdateRegion(region, QRect(QPoint(0, 0), regions_.at(&region).place.size()));
+}
+
 QPoint FormPort::OffsetIn(const TWinControl& surface, const TWinControl& host) {
   QPoint offset;
   for (const TControl* c = &surface; c != &host && c != nullptr; c = c->Parent)
@@ -187,6 +191,11 @@ void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
   }
 }
 
+SurfacePoint FormPort::SurfaceUnder(TWinControl& host, QPoint at) {
+  // A widget is Qt's to find; the regions drawn on this one are ours.
+  return SurfaceAt(host, {at.x(), at.y()}, [this](const TWinControl& c) { return !IsRegion(c); });
+}
+
 void FormPort::MouseMoved(TWinControl& host, TShiftState shift, bool held, QPoint at) {
   // A held button keeps the mouse with the surface pressed, as Qt keeps it with a pressed widget.
   if (TWinControl* holder = presenter_.MouseHolder(); held && holder != nullptr) {
@@ -194,14 +203,12 @@ void FormPort::MouseMoved(TWinControl& host, TShiftState shift, bool held, QPoin
     presenter_.MouseMove(*holder, shift, in.x(), in.y());
     return;
   }
-  const SurfacePoint under =
-      SurfaceAt(host, {at.x(), at.y()}, [this](const TWinControl& c) { return !IsRegion(c); });
+  const SurfacePoint under = SurfaceUnder(host, at);
   presenter_.MouseMove(*under.surface, shift, under.at.x, under.at.y);
 }
 
 void FormPort::MousePressed(TWinControl& host, TMouseButton button, QPoint at, int count) {
-  const SurfacePoint under =
-      SurfaceAt(host, {at.x(), at.y()}, [this](const TWinControl& c) { return !IsRegion(c); });
+  const SurfacePoint under = SurfaceUnder(host, at);
   presenter_.MousePress(*under.surface, button, under.at.x, under.at.y, count);
 }
 
@@ -213,7 +220,7 @@ void FormPort::MouseReleased(TWinControl& host, TMouseButton button, QPoint at) 
 
 void FormPort::DestroyPeer(TWinControl& control) {
   if (IsRegion(control)) {
-    UpdateRegion(control, QRect(QPoint(0, 0), regions_.at(&control).place.size()));
+    UpdateRegion(control);
     regions_.erase(&control);
     return;
   }
@@ -229,10 +236,9 @@ void FormPort::DestroyPeer(TWinControl& control) {
 
 void FormPort::PlacePeer(TWinControl& control) {
   if (IsRegion(control)) {
-    const QRect whole(QPoint(0, 0), regions_.at(&control).place.size());
-    UpdateRegion(control, whole);
+    UpdateRegion(control);
     regions_.at(&control).place = ToQRect(control.BoundsRect());
-    UpdateRegion(control, QRect(QPoint(0, 0), regions_.at(&control).place.size()));
+    UpdateRegion(control);
   } else if (&control == &Form()) {
     window_->setFixedSize(Form().ClientWidth, Form().ClientHeight);
   } else {
@@ -249,7 +255,7 @@ void FormPort::ShowPeer(TWinControl& control, bool visible) {
   if (region.shown == visible) return;
   // Hidden, it still repaints where it was.
   region.shown = true;
-  UpdateRegion(control, QRect(QPoint(0, 0), region.place.size()));
+  UpdateRegion(control);
   region.shown = visible;
 }
 

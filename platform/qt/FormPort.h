@@ -98,6 +98,9 @@ class FormPort final : public QObject, public PresenterPort, public QAccessible:
   void GiveRegionsWidgets();
   // Repaints `area` of a region (its own coordinates) on the widget that draws it.
   void UpdateRegion(const TWinControl& region, const QRect& area);
+  void UpdateRegion(const TWinControl& region);
+  // The surface under `at` (in `host`'s coordinates), and where in it.
+  SurfacePoint SurfaceUnder(TWinControl& host, QPoint at);
   // Where `surface` lies in `host`'s coordinates.
   static QPoint OffsetIn(const TWinControl& surface, const TWinControl& host);
 
