@@ -90,13 +90,8 @@ void ExecuteDrawing(QPainter& painter, const DrawOps& ops) {
   const QRect painterClip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
   const TBounds clipped{painterClip.x(), painterClip.y(), painterClip.width(), painterClip.height()};
   for (const DrawOp& op : ops) {
-    // A fill inside its clip is cut by nothing; most of a board's are, its cells' edges and faces.
-    if (const auto* fill = std::get_if<FillRectOp>(&op.what);
-        fill != nullptr && op.clip.Contains(fill->rect)) {
-      Execute(painter, *fill);
-      continue;
-    }
-    if (!painterClip.isEmpty() && op.clip.Contains(clipped)) {
+    // A picture keeps its clip: scaled smoothly, its edges may blend into the pixels around it.
+    if (PaintsOnlyWithin(op, op.clip, false) || (!painterClip.isEmpty() && op.clip.Contains(clipped))) {
       std::visit([&](const auto& what) { Execute(painter, what); }, op.what);
       continue;
     }

@@ -179,12 +179,11 @@ void SurfacePainter::Paint(const DrawOps& ops, const DevicePlace& place, const T
       Set(kFont, state_.font, CssFont(text->font));
       Set(kFillStyle, state_.fill, CssColor(text->color));
     }
-    // A fill or a picture inside its clip is drawn without one: most of them are, and each clip
-    // is five calls to the canvas. A text's glyphs may reach beyond its box, so it keeps its clip.
-    const TBounds* drawn = fill != nullptr ? &fill->rect : image != nullptr ? &image->rect : nullptr;
+    // Each clip is five calls to the canvas. Between device pixels the canvas blends an edge
+    // into the pixel beyond it.
     const TBounds inside =
         whole ? op.clip : TBounds{op.clip.left + 1, op.clip.top + 1, op.clip.width - 2, op.clip.height - 2};
-    const bool clipped = drawn == nullptr || !inside.Contains(*drawn);
+    const bool clipped = !PaintsOnlyWithin(op, inside, true);
     if (clipped) {
       Save();
       ClipTo(op.clip);

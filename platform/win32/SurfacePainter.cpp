@@ -51,10 +51,9 @@ void PaintSurface(HDC dc, const TWinControl& control, const Density& density, co
   // A fill changes the background colour, which the caller's own drawing may use.
   const COLORREF background = GetBkColor(dc);
   for (const DrawOp& op : ComposeSurface(control, damage)) {
-    // A fill inside its clip is cut by nothing; most of a board's are, its cells' edges and faces.
-    if (const auto* fill = std::get_if<FillRectOp>(&op.what);
-        fill != nullptr && op.clip.Contains(fill->rect)) {
-      Execute(dc, *fill, density);
+    // A picture keeps its clip: scaled smoothly, its edges may blend into the pixels around it.
+    if (PaintsOnlyWithin(op, op.clip, false)) {
+      std::visit([&](const auto& what) { Execute(dc, what, density); }, op.what);
       continue;
     }
     const int saved = SaveDC(dc);

@@ -48,4 +48,11 @@ struct DrawOp {
 
 using DrawOps = std::vector<DrawOp>;
 
+// Whether `op` paints nothing outside `within`, so that a painter may leave out clipping it there:
+// most of a board's operations are fills inside their clip, and each clip costs a painter a save, a
+// clip and a restore. A text's glyphs may reach beyond its box. A picture keeps to its rectangle
+// only where the toolkit scales it without blending its edges into what lies around
+// (`picturesKeepInside`).
+bool PaintsOnlyWithin(const DrawOp& op, const TBounds& within, bool picturesKeepInside);
+
 }  // namespace numira
