@@ -188,7 +188,7 @@ TEST(PresenterWithLesson, ScreenReaderHearsMarksAlertsAndNews) {
     presenter.MouseRelease(mbLeft, 5, 5);
     EXPECT_EQ(stateChanges(), expected);
   }
-  presenter.ButtonClicked(*lesson.form.btnNext);
+  presenter.ControlClicked(*lesson.form.btnNext);
   EXPECT_NE(std::find(port.notices.begin(), port.notices.end(),
                       std::pair<const TControl*, AccessibleNotice>{lesson.form.paneWarning,
                                                                    AccessibleNotice::Alert}),

@@ -31,7 +31,7 @@ struct KeyboardLesson : ::testing::Test, testing::ActivatedLesson {
     TWinControl& target = port.focused != nullptr ? *port.focused : static_cast<TWinControl&>(form);
     const bool used = presenter.KeyDown(target, key, {}, repeat);
     if (!used && !repeat && key == vkSpace && dynamic_cast<TButton*>(&target) != nullptr)
-      presenter.ButtonClicked(target);
+      presenter.ControlClicked(target);
   }
   void Press(const std::vector<unsigned short>& keys) {
     for (unsigned short key : keys) Press(key);
@@ -143,8 +143,8 @@ TEST_F(KeyboardLesson, WarningHoldsTheFocusUntilAKeyPutsItAway) {
 // A pass that removes the cursor's cell moves the cursor on; if the board had the focus, the
 // focus and the frame go with it, else the focus stays where the pass left it.
 TEST_F(KeyboardLesson, RemovedCursorCellHandsTheCursorOn) {
-  Press({vkTab, vkSpace});                 // 1 marked, the board focused
-  presenter.ButtonClicked(*form.btnNext);  // a click that leaves the focus on the board
+  Press({vkTab, vkSpace});                  // 1 marked, the board focused
+  presenter.ControlClicked(*form.btnNext);  // a click that leaves the focus on the board
   EXPECT_EQ(Cell(1), nullptr);
   EXPECT_EQ(Focus(), "cell 2");
   EXPECT_TRUE(Framed(2));

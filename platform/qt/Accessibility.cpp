@@ -245,7 +245,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
     }
     if (!actionNames().contains(name)) return;
     if (name == pressAction() || name == toggleAction()) {
-      Control()->Click();
+      static_cast<SurfaceWidget*>(widget())->Port().Presenter().ControlClicked(*Control());
     } else {
       QAccessibleWidget::doAction(name);
     }

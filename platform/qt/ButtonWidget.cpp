@@ -10,7 +10,7 @@ namespace numira::qt {
 ButtonWidget::ButtonWidget(TButton& control, FormPresenter& presenter, QWidget* parent)
     : QPushButton(parent), control_(&control), presenter_(presenter) {
   connect(this, &QPushButton::clicked, this, [this] {
-    if (control_ != nullptr) presenter_.ButtonClicked(*control_);
+    if (control_ != nullptr) presenter_.ControlClicked(*control_);
   });
   SyncLook();
   SyncFocusPolicy();

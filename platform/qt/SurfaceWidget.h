@@ -15,6 +15,7 @@ class SurfaceWidget : public QWidget {
   SurfaceWidget(TWinControl& control, FormPort& port, QWidget* parent);
 
   TWinControl* Control() const { return control_; }
+  FormPort& Port() const { return port_; }
   // The control is gone; the widget outlives it only until it is deleted.
   void Detach() { control_ = nullptr; }
 

@@ -603,7 +603,7 @@ void FormPort::HandleEvent(val event) {
   if (control == nullptr) return;
   if (PeerFor(control)->button) {
     // Buttons: the browser already decided what a click is, by mouse or Space.
-    if (type == "click") presenter_.ButtonClicked(*control);
+    if (type == "click") presenter_.ControlClicked(*control);
     return;
   }
   // Buttons are the page's to find; the other surfaces are regions of the form's canvas.

@@ -572,7 +572,7 @@ LRESULT FormPort::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
       if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
         if (TWinControl* button = ControlOf(reinterpret_cast<HWND>(lParam)))
-          presenter_.ButtonClicked(*button);
+          presenter_.ControlClicked(*button);
       }
       return 0;
     default:
@@ -594,7 +594,7 @@ LRESULT FormPort::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
           // The toolkit's own press, as a click of the mouse gives, reported as one.
           SendMessageW(reinterpret_cast<HWND>(wParam), BM_CLICK, 0, 0);
         } else {
-          control->Click();
+          presenter_.ControlClicked(*control);
         }
       }
       return 0;

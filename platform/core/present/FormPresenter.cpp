@@ -319,8 +319,8 @@ TWinControl* FormPresenter::MouseHolder() const {
 
 void FormPresenter::MouseRelease(TMouseButton button, int x, int y) { formMouse_.Release(button, x, y); }
 
-void FormPresenter::ButtonClicked(TWinControl& button) {
-  if (HasPeer(button)) button.Click();
+void FormPresenter::ControlClicked(TWinControl& control) {
+  if (HasPeer(control)) control.Click();
 }
 
 void FormPresenter::FocusNext(bool backwards) {

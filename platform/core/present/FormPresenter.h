@@ -56,8 +56,9 @@ class FormPresenter final : public ControlObserver {
   // release in the holder's coordinates.
   TWinControl* MouseHolder() const;
   void MouseRelease(TMouseButton button, int x, int y);
-  // A button the toolkit clicked, by mouse, Space or its own accessibility action.
-  void ButtonClicked(TWinControl& button);
+  // A control the toolkit clicked: a button by mouse, Space or its own accessibility action, any
+  // control by a screen reader's press. It may come after a step took the control away.
+  void ControlClicked(TWinControl& control);
   // A key pressed on the focused control, or on the form when no control has the focus; true
   // when the form or the control gave it a meaning, and the toolkit must then leave it alone.
   bool KeyDown(TWinControl& control, unsigned short key, TShiftState shift, bool repeat);
