@@ -219,7 +219,7 @@ class Desktop:
         self.env = app
 
     def pointer_to(self, x, y):
-        """xdotool's words for putting the pointer at (x, y) of the screen."""
+        """The words (xdotool's, which mouse.py speaks) for putting the pointer at (x, y) of the screen."""
         if self.weston:
             # Coming in is an enter, not a motion: a step aside and back makes the motion that
             # hovering needs.

@@ -5,10 +5,10 @@ Usage: lesson_e2e.py [--mode MODE] [--desktop DESKTOP] [--wine [--dpi N]] PATH/T
 
 The program runs on a private desktop of the kind --desktop names (see desktops.py): Xvfb with
 openbox or with no window manager, or weston (kiosk shell, desktop shell, XWayland, or its headless
-backend, where nothing can be focused or clicked). Every action is a real X event sent by xdotool
-(into weston's window, under weston); every check is made on pixels grabbed with ImageMagick's
-`import`, or taken by weston-screenshooter when headless. Set NUMIRA_SCREENSHOTS to a folder to keep
-a picture of the window at each step.
+backend, where nothing can be focused or clicked). Every action is a real X event: keys sent by
+xdotool, the mouse moved and clicked by mouse.py (into weston's window, under weston); every check
+is made on pixels grabbed with ImageMagick's `import`, or taken by weston-screenshooter when
+headless. Set NUMIRA_SCREENSHOTS to a folder to keep a picture of the window at each step.
 
 With --wine the program is the Windows build, run by Wine in a prefix made for this run and at the
 density --dpi gives (96 unless told).
@@ -22,11 +22,15 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
 from desktops import (DESKTOPS, SCREEN_H, SCREEN_W, WESTON_H, WESTON_W, Desktop, Failure, own_environment,
                       poll, run)
+
+# The pointer's moves and clicks, in xdotool's words: see mouse.py for why not xdotool itself.
+MOUSE = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "mouse.py")]
 
 CAPTION = "Vantiso\u2500\u2500Numira"
 CLIENT_W, CLIENT_H = 640, 436
@@ -267,7 +271,7 @@ class Lesson:
         return str(self.origin[0] + int(x * s + 0.5)), str(self.origin[1] + int(y * s + 0.5))
 
     def click_at(self, *points):
-        cmd = ["xdotool"]
+        cmd = list(MOUSE)
         for x, y in points:
             cmd += [*self.app.desk.pointer_to(*self.on_screen(x, y)), "click", "1"]
         if self.app.desk.weston:
@@ -276,7 +280,7 @@ class Lesson:
         run(cmd, self.app.desk.input_env)
 
     def move_to(self, x, y):
-        run(["xdotool", *self.app.desk.pointer_to(*self.on_screen(x, y))], self.app.desk.input_env)
+        run([*MOUSE, *self.app.desk.pointer_to(*self.on_screen(x, y))], self.app.desk.input_env)
 
     def click_cells(self, cells):
         if cells:
@@ -366,8 +370,8 @@ class Lesson:
 
         # A double click is one click and a second press that is none: the number is marked once.
         time.sleep(DOUBLE_CLICK_GAP)
-        run(["xdotool", *self.app.desk.pointer_to(*self.on_screen(*centre(cell_rect(n)))), "click", "--repeat", "2",
-             "--delay", "80", "1"], self.app.desk.input_env)
+        run([*MOUSE, *self.app.desk.pointer_to(*self.on_screen(*centre(cell_rect(n)))), "click", "1", "sleep", "0.08",
+             "click", "1"], self.app.desk.input_env)
         self.marked.add(n)
         self.settle_on(n + 1)
         self.wait_board(f"a double click on cell {n} did not mark it just once", [n])
@@ -394,18 +398,6 @@ class Lesson:
     def toggle_shown(self, cells, what):
         """Clicks each cell once and waits for the board to show it."""
         self.click_cells(cells)
-        try:
-            return self.wait_board(what)
-        except Failure:
-            shot = self.grab()
-            again = [n for n in cells if shot.cell_state(n) != self.expected_state(n)]
-            if self.warning_shown(shot) or not again:
-                raise
-        # At twenty runnable tasks on two cores, one click of fifty sent at once has come to
-        # nothing, on X and under Wine alike. A learner clicks again; said on stderr, so that a
-        # loss that keeps happening is seen. A cell that ignores clicks fails all the same.
-        print(f"note: {what}: cells {again} were clicked again", file=sys.stderr)
-        self.click_cells(again)
         return self.wait_board(what)
 
     def press_next(self):
@@ -837,7 +829,7 @@ def mode_other_program(binary, workdir):
                           f"to ({now['x']},{now['y']}): it was taken for an activation of the form")
         other.terminate()
         close_with(app, "clicking Exit", lambda: run(
-            ["xdotool", "mousemove", str(now["x"] + EXIT[0] + EXIT[2] // 2), str(now["y"] + EXIT[1] + EXIT[3] // 2),
+            [*MOUSE, "mousemove", str(now["x"] + EXIT[0] + EXIT[2] // 2), str(now["y"] + EXIT[1] + EXIT[3] // 2),
              "click", "1"], desk.env))
 
 
@@ -891,7 +883,7 @@ def mode_scaled_start(binary, workdir):
             raise Failure(f"the title's text ends at x = {right} (design pixels), not at {TITLE_RIGHT}")
         def click_firsts(cells):
             # Each click lands on another cell, so no two make a double click.
-            cmd = ["xdotool"]
+            cmd = list(MOUSE)
             for n in cells:
                 x, y = firsts[n]
                 cmd += ["mousemove", str(lesson.origin[0] + x), str(lesson.origin[1] + y), "click", "1"]
@@ -899,15 +891,38 @@ def mode_scaled_start(binary, workdir):
 
         click_firsts(range(1, 101))
         lesson.marked = set(range(1, 101))
-        what = "a click on each cell's first painted pixel did not mark every cell"
-        try:
-            lesson.wait_board(what)
-        except Failure:
-            # A busy machine can lose a click in a hundred sent at once: each plain cell gets one
-            # more. A pixel that reaches no cell, or a neighbour, leaves a cell plain again.
-            shot = lesson.grab()
-            click_firsts([n for n in range(1, 101) if shot.cell_state(n) != lesson.expected_state(n)])
-            lesson.wait_board(what)
+        lesson.wait_board("a click on each cell's first painted pixel did not mark every cell")
+        close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
+
+
+# Cells clicked while openbox is late: the first row's odd numbers and the first column, so each
+# click lands on another cell than the one before.
+HELD_BACK_CELLS = [1, 3, 5, 7, 9, 11, 21, 31, 41, 51, 61, 71, 81, 91]
+LATE_FOR = 1.0  # seconds openbox is kept from answering: longer than sending the whole run takes
+
+
+def mode_held_back_clicks(binary, workdir):
+    """A run of clicks sent while the window manager is late to let the first press go on: it holds
+    back the pointer's events meanwhile, and still every cell clicked is marked, then unmarked."""
+    with new_desktop(workdir) as desk:
+        app = Numira(desk, binary)
+        check_placement(app)
+        lesson = Lesson(app, None)
+        lesson.wait_board("the board did not appear")
+        openbox = next((p for name, p in desk.procs if name == "openbox"), None)
+        if openbox is None:
+            raise Failure("clicks held back by the window manager need the openbox desktop")
+        for what, change in (("marked", lesson.marked.update), ("unmarked", lesson.marked.difference_update)):
+            os.kill(openbox.pid, signal.SIGSTOP)
+            late = threading.Timer(LATE_FOR, os.kill, (openbox.pid, signal.SIGCONT))
+            late.start()
+            try:
+                lesson.click_cells(HELD_BACK_CELLS)
+            finally:
+                late.cancel()
+                os.kill(openbox.pid, signal.SIGCONT)
+            change(HELD_BACK_CELLS)
+            lesson.wait_board(f"clicks sent while openbox was late left cells not {what}")
         close_with(app, "clicking Exit", lambda: lesson.click_at(centre(EXIT)))
 
 
@@ -955,7 +970,7 @@ def mode_decoration(binary, workdir):
             drag = ["mousedown", "1"]
             for step in range(1, 5):  # in steps, as a hand drags
                 drag += ["mousemove", str(x + 30 * step), str(y + 25 * step)]
-            run(["xdotool", *desk.pointer_to(x, y), "sleep", "0.2", *drag, "sleep", "0.2", "mouseup", "1"],
+            run([*MOUSE, *desk.pointer_to(x, y), "sleep", "0.2", *drag, "sleep", "0.2", "mouseup", "1"],
                 desk.input_env)
             try:
                 lesson.settle_on(1)  # handled after the drag, so the drag was handled
@@ -981,7 +996,7 @@ def mode_decoration(binary, workdir):
 
 MODES = {"lesson": mode_lesson, "keyboard_exit": mode_keyboard_exit, "keyboard_lesson": mode_keyboard_lesson, "no_display": mode_no_display,
          "other_program": mode_other_program, "scaled_start": mode_scaled_start, "decoration": mode_decoration,
-         "unseen_start": mode_unseen_start}
+         "unseen_start": mode_unseen_start, "held_back_clicks": mode_held_back_clicks}
 
 
 def main():
