@@ -358,9 +358,17 @@ class Lesson:
         n = 50
         self.click_cells([n])
         self.marked.add(n)
-        shot = self.wait_board(f"clicking cell {n} did not mark it", [n])
-        if not self.button_shown(shot, NEXT):
-            raise Failure(f"the Next button did not appear after the first click ({shot.share(NEXT, GREEN):.0%} green)")
+        self.wait_board(f"clicking cell {n} did not mark it", [n])
+
+        def next_shown():
+            # A window of its own, painted apart from the board: on a busy machine it may show a
+            # moment after the cell does.
+            shot = self.grab()
+            if self.button_shown(shot, NEXT):
+                return True, shot
+            return False, f"{shot.share(NEXT, GREEN):.0%} green"
+
+        shot = poll("the Next button did not appear after the first click", next_shown)
         if shot.count(cell_rect(n), AQUA) == 0:
             raise Failure(f"cell {n} shows no {hexc(AQUA)} pixel after being marked")
         time.sleep(DOUBLE_CLICK_GAP)
