@@ -31,6 +31,7 @@ from desktops import (DESKTOPS, SCREEN_H, SCREEN_W, WESTON_H, WESTON_W, Desktop,
 
 # The pointer's moves and clicks, in xdotool's words: see mouse.py for why not xdotool itself.
 MOUSE = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "mouse.py")]
+CLICKS_TIMEOUT = 60  # each click waits for the window manager, which a loaded machine makes late
 
 CAPTION = "Vantiso\u2500\u2500Numira"
 CLIENT_W, CLIENT_H = 640, 436
@@ -277,7 +278,7 @@ class Lesson:
         if self.app.desk.weston:
             # weston draws the pointer into the picture: park it where no check looks.
             cmd += self.app.desk.pointer_to(*self.on_screen(*QUIET_SPOT))
-        run(cmd, self.app.desk.input_env)
+        run(cmd, self.app.desk.input_env, timeout=CLICKS_TIMEOUT)
 
     def move_to(self, x, y):
         run([*MOUSE, *self.app.desk.pointer_to(*self.on_screen(x, y))], self.app.desk.input_env)
@@ -379,7 +380,7 @@ class Lesson:
         # A double click is one click and a second press that is none: the number is marked once.
         time.sleep(DOUBLE_CLICK_GAP)
         run([*MOUSE, *self.app.desk.pointer_to(*self.on_screen(*centre(cell_rect(n)))), "click", "1", "sleep", "0.08",
-             "click", "1"], self.app.desk.input_env)
+             "click", "1"], self.app.desk.input_env, timeout=CLICKS_TIMEOUT)
         self.marked.add(n)
         self.settle_on(n + 1)
         self.wait_board(f"a double click on cell {n} did not mark it just once", [n])
@@ -838,7 +839,7 @@ def mode_other_program(binary, workdir):
         other.terminate()
         close_with(app, "clicking Exit", lambda: run(
             [*MOUSE, "mousemove", str(now["x"] + EXIT[0] + EXIT[2] // 2), str(now["y"] + EXIT[1] + EXIT[3] // 2),
-             "click", "1"], desk.env))
+             "click", "1"], desk.env, timeout=CLICKS_TIMEOUT))
 
 
 TITLE_RIGHT = 622  # where the design puts the right edge of the right-justified "Numira"
@@ -895,7 +896,7 @@ def mode_scaled_start(binary, workdir):
             for n in cells:
                 x, y = firsts[n]
                 cmd += ["mousemove", str(lesson.origin[0] + x), str(lesson.origin[1] + y), "click", "1"]
-            run(cmd, desk.input_env, timeout=60)
+            run(cmd, desk.input_env, timeout=2 * CLICKS_TIMEOUT)
 
         click_firsts(range(1, 101))
         lesson.marked = set(range(1, 101))

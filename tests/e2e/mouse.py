@@ -31,7 +31,7 @@ def library(name):
 ignore_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
 
 GRAB_SUCCESS = 0
-FREE_TIMEOUT = 60.0  # a window manager stopped for good, not a slow one
+FREE_TIMEOUT = 20.0  # for one click: a window manager stopped for good, not a slow one
 
 
 def open_display():
