@@ -73,7 +73,7 @@ double LaidOutAscent(const std::string& css) {
 }  // namespace
 
 CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
-  const std::string css = CssFont(font);
+  const std::string& css = CssFont(font);
   if (const auto it = metrics_.find(css); it != metrics_.end()) return it->second;
   Use(css);
   // The font's box is the font's whatever the text; a text with characters the page's face lacks
@@ -104,7 +104,7 @@ CanvasText::LineMetrics CanvasText::Metrics(const FontSpec& font) const {
 }
 
 double CanvasText::Width(const FontSpec& font, std::string_view text) const {
-  const std::string css = CssFont(font);
+  const std::string& css = CssFont(font);
   std::string key = css + '\n';
   key.append(text);
   if (const auto it = widths_.find(key); it != widths_.end()) return it->second;

@@ -1,5 +1,10 @@
 #include "WebFaces.h"
 
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
 #include "FaceSubstitution.h"
 
 namespace numira::web {
@@ -11,7 +16,14 @@ const WebFace* WebFaceFor(std::string_view designed) {
   return nullptr;
 }
 
-std::string CssFont(const FontSpec& font) {
+// Laying out the labels and drawing the board ask for the same few fonts and colours hundreds of
+// times before the first frame; each is written once. A font's candidates are a table look-up
+// with lists of names, a colour three numbers: neither changes while the page runs.
+const std::string& CssFont(const FontSpec& font) {
+  static std::deque<std::pair<FontSpec, std::string>> written;
+  for (const auto& [spec, css] : written) {
+    if (spec == font) return css;
+  }
   std::string css;
   if (font.style.Has(FontStyle::Italic)) css += "italic ";
   if (font.style.Has(FontStyle::Bold)) css += "bold ";
@@ -19,11 +31,20 @@ std::string CssFont(const FontSpec& font) {
   if (const WebFace* face = WebFaceFor(font.name)) css += std::string(face->family) + ", ";
   for (const std::string& candidate : CandidateFaces(font.name, FaceSystem::Linux))
     css += "\"" + candidate + "\", ";
-  return css + "serif";
+  css += "serif";
+  return written.emplace_back(font, std::move(css)).second;
 }
 
-std::string CssColor(Rgb c) {
-  return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+const std::string& CssColor(Rgb c) {
+  static std::unordered_map<std::uint32_t, std::string> written;
+  const std::uint32_t key =
+      static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+  const auto [it, added] = written.try_emplace(key);
+  if (added) {
+    it->second =
+        "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+  }
+  return it->second;
 }
 
 }  // namespace numira::web

@@ -28,9 +28,9 @@ const WebFace* WebFaceFor(std::string_view designed);
 
 // The CSS font shorthand for a font: style, pixel size, the page's own face, then the faces the
 // core's table would pick on a desktop, which end in faces that show Chinese.
-std::string CssFont(const FontSpec& font);
+const std::string& CssFont(const FontSpec& font);
 
 // A colour as CSS writes it.
-std::string CssColor(Rgb c);
+const std::string& CssColor(Rgb c);
 
 }  // namespace numira::web
