@@ -1,7 +1,7 @@
 // Plays the lesson in the page the way a learner does and reads the answers back off screenshots.
 //
 // Usage: node lesson_web.mjs --browser chromium|firefox --dist DIR [--scale N]
-//                            [--mode lesson|keyboard_exit|focus|density|metrics|missing_file|offline]
+//                            [--mode lesson|keyboard_exit|focus|density|metrics|missing_file|unknown_types|offline]
 //
 // The page is served from 127.0.0.1 by a server this test starts on a port of its own, and opened
 // in Debian's browser with a fresh profile. Every action is a real mouse or keyboard event sent
@@ -131,11 +131,12 @@ class Shot {
 }
 
 // Serves the page folder, as any static server would; names in `hidden` answer 404.
-export async function serve(dir, hidden = []) {
-  const types = {
+// `types` overrides what a name's extension is served as, as a server that does not know one does.
+export async function serve(dir, hidden = [], types = {}) {
+  types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.woff2': 'font/woff2', '.png': 'image/png', '.svg': 'image/svg+xml',
-    '.webmanifest': 'application/manifest+json',
+    '.webmanifest': 'application/manifest+json', ...types,
   };
   const sockets = new Set();
   const server = http.createServer((req, res) => {
@@ -679,6 +680,25 @@ const MODES = {
           if (state !== 'failed' || !text || text.includes('\n') || !inChinese(text)) {
             throw new Failure(`without ${name} the page is "${state}" and shows ${JSON.stringify(text)}, not one plain line in Chinese`);
           }
+        });
+      } finally {
+        await server.close();
+      }
+    }
+  },
+
+  // A server that does not know what a WebAssembly module is (a learning platform's, a plain file
+  // server) sends it as bytes of no particular type, or as text: the lesson starts all the same.
+  async unknown_types({ kind, dist, scale }) {
+    for (const type of ['application/octet-stream', 'text/plain']) {
+      const server = await serve(dist, [], { '.wasm': type });
+      try {
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server, scale).catch((e) => {
+            throw new Failure(`with the module sent as ${type}: ${e.message}`);
+          });
+          await checkLayout(page);
+          if (page.errors.length) throw new Failure(`with the module sent as ${type}: ${page.errors.join('; ')}`);
         });
       } finally {
         await server.close();
