@@ -116,11 +116,12 @@ def main(argv):
         return 2
     output, pictures = argv[1], argv[2:]
     parts = ["// Written by resources/tools/prepare_picture.py from the pictures it names; do not edit.",
-             '#include "Pictures.h"', "", "#include <cstddef>", "#include <cstring>", "#include <vector>", "",
+             '#include "Pictures.h"', "", "#include <cstddef>", "#include <cstring>", "#include <memory>", "",
              "namespace numira {", "namespace {", "",
-             "std::vector<unsigned char> Expand(const unsigned char* runs, std::size_t size, std::size_t count) {",
-             "  std::vector<unsigned char> pixels(count * 4);",
-             "  unsigned char* out = pixels.data();",
+             "// The runs cover every pixel, so the pixels are not cleared first.",
+             "std::unique_ptr<unsigned char[]> Expand(const unsigned char* runs, std::size_t size, std::size_t count) {",
+             "  std::unique_ptr<unsigned char[]> pixels(new unsigned char[count * 4]);",
+             "  unsigned char* out = pixels.get();",
              "  for (std::size_t i = 0; i < size; i += 5) {",
              "    for (unsigned n = runs[i]; n > 0; --n, out += 4) std::memcpy(out, runs + i + 1, 4);",
              "  }",
@@ -144,9 +145,9 @@ def main(argv):
             runs = runs_of(pixels)
             parts.append(f"constexpr unsigned char kRuns{index}[] =")
             parts.append(string_literal(runs) + ";")
-            expanded.append(f"  static const std::vector<unsigned char> expanded{index} = "
+            expanded.append(f"  static const std::unique_ptr<unsigned char[]> expanded{index} = "
                             f"Expand(kRuns{index}, {len(runs)}, {width * height});")
-            expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.data();")
+            expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.get();")
             parts.append("")
             entries.append(f'      {{"{os.path.basename(path)}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
                            f"pixels{index}}},")
