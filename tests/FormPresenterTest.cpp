@@ -147,6 +147,23 @@ TEST_F(Presenter, GraphicChangesGatherUntilFlush) {
   }
 }
 
+// A paint of the whole window shows every change made before it: the flush after it repaints only
+// what changed since, and a graphic control moved again repaints the place it was painted at.
+TEST_F(Presenter, WholeWindowPaintCoversTheChangesBeforeIt) {
+  Flush();
+  port.invalidated.clear();
+  auto* added = Add<TPanel>(form, &form, "added");
+  added->SetBounds(100, 10, 20, 20);
+  label->Left = 40;
+  presenter.WholeWindowPainted();
+  inner->Width = 25;
+  label->Left = 60;
+  Flush();
+  const std::vector<std::pair<const TWinControl*, TBounds>> expected = {
+      {inner, {0, 0, 25, 20}}, {outer, {40, 2, 20, 10}}, {inner, {10, 0, 15, 7}}, {outer, {60, 2, 20, 10}}};
+  EXPECT_EQ(port.invalidated, expected);
+}
+
 // Buttons added to a shown form, here inside a panel, are tab stops in the toolkit by the time the
 // handler that added them has returned.
 TEST_F(Presenter, InsertedControlsAreTabStopsAfterTheFlush) {

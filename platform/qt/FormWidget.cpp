@@ -1,6 +1,8 @@
 #include "FormWidget.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include "Form.h"
 #include "FormPort.h"
@@ -10,6 +12,12 @@ namespace numira::qt {
 FormWidget::FormWidget(TForm& form, FormPort& port) : SurfaceWidget(form, port, nullptr), port_(port) {
   // Hiding the focused button leaves the focus here, where no key does anything.
   setFocusPolicy(Qt::NoFocus);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+  SurfaceWidget::paintEvent(event);
+  // Qt paints the children of a window painted whole in the same pass.
+  if ((QRegion(rect()) - event->region()).isEmpty()) port_.Presenter().WholeWindowPainted();
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {

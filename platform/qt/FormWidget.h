@@ -12,6 +12,7 @@ class FormWidget final : public SurfaceWidget {
   FormWidget(TForm& form, FormPort& port);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Tab, a button's arrows and a hidden focus would each move the focus along Qt's chain; only

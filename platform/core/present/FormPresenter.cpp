@@ -237,6 +237,14 @@ void FormPresenter::WindowExposed() {
   if (activation_.FrameKnown()) form_.Activate();
 }
 
+void FormPresenter::WholeWindowPainted() {
+  // The board is built as the window first shows, before its first frame; without this the flush
+  // after that frame would paint each of its cells once more.
+  changedSurfaces_.clear();
+  // Each graphic control was painted where it stands now, which is where its next change starts.
+  repaints_.Flush();
+}
+
 void FormPresenter::WindowDeactivated() {
   deactivated_ = true;
   savedFocus_ = port_.FocusedControl();

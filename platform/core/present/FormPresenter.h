@@ -38,6 +38,9 @@ class FormPresenter final : public ControlObserver {
 
   // What the port saw happen to the window.
   void WindowExposed();
+  // The toolkit painted all of the window, every surface and control in it, as the form is now
+  // (its first frame): what changed before needs no repaint of its own.
+  void WholeWindowPainted();
   // The keyboard focus left for another window: where it was in the form is kept for its return.
   void WindowDeactivated();
   // The window got the keyboard focus, from another window of this program or from elsewhere. The
