@@ -73,7 +73,7 @@ bool TControl::Showing() const {
 TForm* TControl::ParentForm() const {
   const TControl* top = this;
   while (top->Parent.parent_ != nullptr) top = top->Parent.parent_;
-  return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+  return const_cast<TForm*>(top->AsForm());
 }
 
 void TControl::Click() { OnClick(this); }

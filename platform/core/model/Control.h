@@ -61,6 +61,9 @@ class TControl : public TComponent, public PropertyHost {
   void BringToFront();
 
   virtual bool IsWindowed() const { return false; }
+  // The form this control is, if it is one. Every property change asks it of the topmost parent,
+  // where a dynamic cast would compare type names.
+  virtual const TForm* AsForm() const { return nullptr; }
   // Shown, and every parent up to the form shown as well.
   bool Showing() const;
   TForm* ParentForm() const;

@@ -33,6 +33,7 @@ class TForm : public TWinControl {
   bool KeyPreview = false;
 
   TBounds ClientRect() const override { return {0, 0, ClientWidth, ClientHeight}; }
+  const TForm* AsForm() const override { return this; }
 
   // Asks the presentation to close the window; headless, closes at once.
   void Close();
