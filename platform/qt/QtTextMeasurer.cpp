@@ -29,22 +29,30 @@ int QtTextMeasurer::LineWidth(const FontSpec& font, std::string_view line) const
 int QtTextMeasurer::LineHeight(const FontSpec& font) const { return TextLineHeight(font, "國"); }
 
 // Qt sets lines a whole number of pixels apart: one line's height, rounded up, which is the
-// tallest of the faces its characters are drawn in. "Hg" stands for the primary face; each
-// character it lacks brings the face Qt falls back to for it. Asking Qt only for those keeps it
-// from loading fallback faces for a text that needs none.
+// tallest of the faces its characters are drawn in. The primary face always counts, whichever of
+// its characters stands for it; each character it lacks brings the face Qt falls back to for it.
+// Asking Qt only for those keeps it from loading fallback faces for a text that needs none, and a
+// character of the text itself for the primary face is one whose glyph is drawn anyway.
 int QtTextMeasurer::TextLineHeight(const FontSpec& font, std::string_view text) const {
   const PrimaryFace& primary = PrimaryFaceOf(font);
-  QString sample = QStringLiteral("Hg");
+  QString own;
+  QString lacking;
   for (const char32_t c : ToQString(text).toUcs4()) {
-    if (c < U' ' || (primary.found && primary.raw.supportsCharacter(c))) continue;
+    if (c < U' ') continue;
     const QString character = QString::fromUcs4(&c, 1);
-    if (!sample.contains(character)) sample += character;
+    if (primary.found && primary.raw.supportsCharacter(c)) {
+      // A line of spaces alone is not set as one of text.
+      if (own.isEmpty() && c != U' ') own = character;
+    } else if (!lacking.contains(character)) {
+      lacking += character;
+    }
   }
-  for (const auto& [known, knownSample, height] : heights_) {
-    if (known == font && knownSample == sample) return height;
+  for (const auto& [known, knownLacking, height] : heights_) {
+    if (known == font && knownLacking == lacking) return height;
   }
+  const QString sample = (own.isEmpty() ? QStringLiteral("H") : own) + lacking;
   const int height = TextHeight(ToQFont(font, sample), sample);
-  heights_.emplace_back(font, sample, height);
+  heights_.emplace_back(font, lacking, height);
   return height;
 }
 

@@ -19,7 +19,8 @@ class QtTextMeasurer final : public TextMeasurer {
 
  private:
   // Every label and cell asks again for the few fonts the form uses, and each answer shapes a
-  // sample, through fallback faces when the primary one lacks a character.
+  // sample, through fallback faces when the primary one lacks a character: kept by the font and
+  // the characters it lacks.
   mutable std::vector<std::tuple<FontSpec, QString, int>> heights_;
 };
 
