@@ -41,13 +41,16 @@ class PictureCache final : public QObject {
                             .arg(size.height())
                             .arg(dpr);
     if (auto it = pixmaps_.constFind(key); it != pixmaps_.cend()) return *it;
-    const PreparedPicture* picture = FindPicture(name);
+    const QSize drawn = size * dpr;
+    // A copy the build made at this size is what Qt's smooth scaling of the largest would give.
+    const PreparedPicture* exact = FindPicture(name, drawn.width(), drawn.height());
+    const PreparedPicture* picture = exact != nullptr ? exact : FindPicture(name);
     if (picture == nullptr) return {};
     // Used in place: the prepared bytes are Qt's premultiplied ARGB32 on a little-endian machine.
     const QImage source(picture->pixels, picture->width, picture->height, picture->width * 4,
                         QImage::Format_ARGB32_Premultiplied);
-    QPixmap scaled =
-        QPixmap::fromImage(source.scaled(size * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap scaled = QPixmap::fromImage(
+        exact != nullptr ? source : source.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(dpr);
     pixmaps_.insert(key, scaled);
     return scaled;

@@ -20,6 +20,7 @@ std::size_t Index(int x, int y, int width) {
 // smooth and its edge blends.
 std::vector<std::uint32_t> Scale(const PreparedPicture& source, int width, int height) {
   std::vector<std::uint32_t> out(Index(0, height, width));
+  const unsigned char* const pixels = source.pixels;
   for (int y = 0; y < height; ++y) {
     const int y0 = y * source.height / height;
     const int y1 = std::max(y0 + 1, (y + 1) * source.height / height);
@@ -28,7 +29,7 @@ std::vector<std::uint32_t> Scale(const PreparedPicture& source, int width, int h
       const int x1 = std::max(x0 + 1, (x + 1) * source.width / width);
       std::uint64_t sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1; ++sy) {
-        const unsigned char* p = source.pixels + 4 * Index(x0, sy, source.width);
+        const unsigned char* p = pixels + 4 * Index(x0, sy, source.width);
         for (int sx = x0; sx < x1; ++sx, p += 4) {
           for (int c = 0; c < 4; ++c) sum[c] += p[c];
         }

@@ -7,9 +7,14 @@ blue, green, red, alpha bytes, rows top first, with every pixel of the see-throu
 A picture named as PICTURE.bmp=WxH is stored at that size instead: each stored pixel the average of
 the premultiplied pixels it covers, so its edges keep their see-through share. A picture drawn far
 smaller than its bitmap then costs the program only the pixels the finest density draws.
+PICTURE.bmp=WxH,wxh... stores it at each smaller size as well, listed after the first: each pixel
+the average of the block of the first size's pixels it stands for, rounded down, as a smooth
+scaling by a whole factor makes it; each size must divide the first evenly. The program draws
+such a copy as it is where it would otherwise scale the picture to that size on every start.
+Each picture's pixels are expanded the first time they are read.
 Needs nothing but Python, so every build (native, Windows, web) runs it on the build machine.
 
-usage: prepare_picture.py OUTPUT.cpp PICTURE.bmp[=WxH]...
+usage: prepare_picture.py OUTPUT.cpp PICTURE.bmp[=WxH[,WxH]...]...
 """
 import math
 import os
@@ -86,6 +91,22 @@ def shrink(pixels, width, height, to_width, to_height):
     return bytes(out)
 
 
+def reduce(pixels, width, height, to_width, to_height):
+    """The pixels averaged down by a whole factor each way, each average rounded down."""
+    fx, fy = width // to_width, height // to_height
+    out = bytearray()
+    for ty in range(to_height):
+        for tx in range(to_width):
+            total = [0, 0, 0, 0]
+            for y in range(ty * fy, ty * fy + fy):
+                at = (y * width + tx * fx) * 4
+                for i in range(at, at + fx * 4, 4):
+                    for c in range(4):
+                        total[c] += pixels[i + c]
+            out += bytes(t // (fx * fy) for t in total)
+    return bytes(out)
+
+
 def runs_of(pixels):
     """The pixels as runs: a count of 1 to 255, then the pixel the run repeats."""
     out = bytearray()
@@ -127,34 +148,50 @@ def main(argv):
              "  }",
              "  return pixels;", "}", ""]
     entries = []
-    expanded = []
+    index = 0
+
+    def store(name, width, height, see_through, pixels):
+        nonlocal index
+        red, green, blue = see_through
+        parts.append(f"// {name}, {width} x {height}")
+        # Pictures are mostly flat colour: as runs they take a small part of their size, and are
+        # expanded once, when first read.
+        runs = runs_of(pixels)
+        parts.append(f"constexpr unsigned char kRuns{index}[] =")
+        parts.append(string_literal(runs) + ";")
+        parts.extend([f"const unsigned char* Pixels{index}() {{",
+                  f"  static const std::unique_ptr<unsigned char[]> expanded = "
+                  f"Expand(kRuns{index}, {len(runs)}, {width * height});",
+                  "  return expanded.get();", "}", ""])
+        entries.append(f'      {{"{name}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
+                       f"PicturePixels(Pixels{index})}},")
+        index += 1
+
     try:
-        for index, named in enumerate(pictures):
-            path, _, size = named.partition("=")
+        for named in pictures:
+            path, _, sizes = named.partition("=")
+            name = os.path.basename(path)
             width, height, rows = read_bmp(path)
             (blue, green, red), pixels = prepare(rows)
-            if size:
-                to_width, to_height = (int(v) for v in size.split("x"))
+            sizes = sizes.split(",") if sizes else []
+            if sizes:
+                to_width, to_height = (int(v) for v in sizes[0].split("x"))
                 if not (0 < to_width <= width and 0 < to_height <= height):
-                    raise PictureError(f"{path} is {width} x {height}; it cannot be stored at {size}")
+                    raise PictureError(f"{path} is {width} x {height}; it cannot be stored at {sizes[0]}")
                 pixels = shrink(pixels, width, height, to_width, to_height)
                 width, height = to_width, to_height
-            parts.append(f"// {os.path.basename(path)}, {width} x {height}")
-            # Pictures are mostly flat colour: as runs they take a small part of their size, and are
-            # expanded once when first asked for.
-            runs = runs_of(pixels)
-            parts.append(f"constexpr unsigned char kRuns{index}[] =")
-            parts.append(string_literal(runs) + ";")
-            expanded.append(f"  static const std::unique_ptr<unsigned char[]> expanded{index} = "
-                            f"Expand(kRuns{index}, {len(runs)}, {width * height});")
-            expanded.append(f"  static const unsigned char* const pixels{index} = expanded{index}.get();")
-            parts.append("")
-            entries.append(f'      {{"{os.path.basename(path)}", {width}, {height}, Rgb{{{red}, {green}, {blue}}}, '
-                           f"pixels{index}}},")
+            store(name, width, height, (red, green, blue), pixels)
+            for size in sizes[1:]:
+                to_width, to_height = (int(v) for v in size.split("x"))
+                if not (0 < to_width <= width and 0 < to_height <= height and width % to_width == 0
+                        and height % to_height == 0):
+                    raise PictureError(f"{path} is stored at {width} x {height}, which {size} does not divide")
+                store(name, to_width, to_height, (red, green, blue),
+                      reduce(pixels, width, height, to_width, to_height))
     except PictureError as e:
         print(f"prepare_picture: {e}", file=sys.stderr)
         return 1
-    parts += ["}  // namespace", "", "std::span<const PreparedPicture> PreparedPictures() {", *expanded,
+    parts += ["}  // namespace", "", "std::span<const PreparedPicture> PreparedPictures() {",
               "  static const PreparedPicture pictures[] = {", *entries, "  };", "  return pictures;", "}", "",
               "}  // namespace numira", ""]
     with open(output + ".part", "w", encoding="ascii") as f:

@@ -7,6 +7,7 @@
 
 #include "FontMapping.h"
 #include "MissingGlyphs.h"
+#include "Pictures.h"
 #include "QtTextMeasurer.h"
 #include "Steps.h"
 #include "SurfacePainter.h"
@@ -190,6 +191,25 @@ TEST_F(Layout, LogoSitsInItsRectangleWithWhiteSeeThrough) {
   EXPECT_FALSE(AnyPixelOtherThan(shot, QRect(565, 340, 67, 12), kGreen));
   for (int x = 565; x < 632; ++x) {
     for (int y = 354; y < 435; ++y) ASSERT_NE(shot.pixel(x, y), kWhite) << x << "," << y;
+  }
+}
+
+// The build's copy of the logo at the size the window draws it is, pixel for pixel, what Qt's smooth
+// scaling makes of the largest, which is what the window drew before there was a copy.
+TEST(Pictures, TheLogoAtItsDrawnSizeIsWhatQtScalesTheLargestTo) {
+  const PreparedPicture* largest = FindPicture("logo.bmp");
+  const PreparedPicture* drawn = FindPicture("logo.bmp", 67, 79);
+  ASSERT_NE(largest, nullptr);
+  ASSERT_NE(drawn, nullptr);
+  const auto image = [](const PreparedPicture& p) {
+    return QImage(p.pixels, p.width, p.height, p.width * 4, QImage::Format_ARGB32_Premultiplied);
+  };
+  const QImage scaled = image(*largest).scaled(67, 79, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage copy = image(*drawn);
+  for (int y = 0; y < 79; ++y) {
+    const auto* want = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+    const auto* got = reinterpret_cast<const QRgb*>(copy.constScanLine(y));
+    for (int x = 0; x < 67; ++x) ASSERT_EQ(got[x], want[x]) << "premultiplied pixel at " << x << "," << y;
   }
 }
 
