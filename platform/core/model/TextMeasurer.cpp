@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "TextLines.h"
 #include "Utf8.h"
@@ -47,9 +48,18 @@ TextBlock BreakText(const FontSpec& font, std::string_view text, int wrapWidth) 
 }
 
 TextBlock LayOutText(const FontSpec& font, std::string_view text, int wrapWidth) {
-  TextBlock block = BreakText(font, text, wrapWidth);
-  for (const std::string& line : block.lines)
-    block.width = std::max(block.width, ActiveTextMeasurer().LineWidth(font, line));
+  const TextMeasurer& measurer = ActiveTextMeasurer();
+  // Breaking measured most lines whole already, as the last piece that still fitted was added.
+  std::vector<std::pair<std::string, int>> measured;
+  const auto width = [&](std::string_view line) {
+    return measured.emplace_back(std::string(line), measurer.LineWidth(font, line)).second;
+  };
+  TextBlock block{BreakLines(text, wrapWidth, width), 0, measurer.TextLineHeight(font, text)};
+  for (const std::string& line : block.lines) {
+    const auto it =
+        std::find_if(measured.rbegin(), measured.rend(), [&](const auto& m) { return m.first == line; });
+    block.width = std::max(block.width, it != measured.rend() ? it->second : measurer.LineWidth(font, line));
+  }
   return block;
 }
 
