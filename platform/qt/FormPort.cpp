@@ -174,6 +174,10 @@ QPoint FormPort::OffsetIn(const TWinControl& surface, const TWinControl& host) {
 void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
   if (regions_.empty()) return;
   const QRect damage = painter.clipBoundingRect().toAlignedRect();
+  // Each region is clipped to its part of the damage and moved to its place, and nothing else of
+  // the painter's is left to the next one than what each drawing sets for itself: no save and
+  // restore around each, and a board's numbers keep the face they share.
+  const QRegion clip = painter.clipRegion();
   for (int i = 0; i < host.ControlCount(); ++i) {
     const TControl* child = host.Controls(i);
     const auto it = regions_.find(child);
@@ -183,12 +187,12 @@ void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
     if (part.isEmpty()) continue;
     // What its own widget would paint, where that widget would be; what shows through from the
     // host is painted already.
-    painter.save();
+    painter.setClipRegion(clip.intersected(part));
     painter.translate(place.topLeft());
-    painter.setClipRect(part.translated(-place.topLeft()), Qt::IntersectClip);
     PaintSurfaceOverParent(painter, static_cast<const TWinControl&>(*child));
-    painter.restore();
+    painter.translate(-place.topLeft());
   }
+  painter.setClipRegion(clip);
 }
 
 SurfacePoint FormPort::SurfaceUnder(TWinControl& host, QPoint at) {

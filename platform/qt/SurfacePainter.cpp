@@ -68,7 +68,8 @@ void Execute(QPainter& p, const TextOp& text) {
   QStringList lines;
   for (const std::string& line : text.lines) lines.append(QString::fromStdString(line));
   const QString joined = lines.join(QLatin1Char('\n'));
-  p.setFont(ToQFont(text.font, joined));
+  // A font set anew is looked up anew in Qt's font cache at the next text drawn with it.
+  if (const QFont font = ToQFont(text.font, joined); !(p.font() == font)) p.setFont(font);
   p.setPen(ToQColor(text.color));
   p.drawText(ToQRect(text.rect), TextFlags(text), joined);
 }
