@@ -255,8 +255,8 @@ int SurfacePainter::Picture(const std::string& name) {
   // before the module's code is optimised, where each of a third of a million small steps counts.
   const std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[bytes]);
   std::uint8_t* out = rgba.get();
-  const unsigned char* const pixels = prepared->pixels;
-  for (const unsigned char* p = pixels; p != pixels + bytes; p += 4, out += 4) {
+  const unsigned char* const premultiplied = prepared->pixels;
+  for (const unsigned char* p = premultiplied; p != premultiplied + bytes; p += 4, out += 4) {
     // Blue, green, red, alpha, premultiplied. Most pixels are opaque, where premultiplied is
     // straight, or clear.
     const unsigned alpha = p[3];
