@@ -21,8 +21,8 @@ const WebFace* WebFaceFor(std::string_view designed) {
 // with lists of names, a colour three numbers: neither changes while the page runs.
 const std::string& CssFont(const FontSpec& font) {
   static std::deque<std::pair<FontSpec, std::string>> written;
-  for (const auto& [spec, css] : written) {
-    if (spec == font) return css;
+  for (const auto& [known, css] : written) {
+    if (known == font) return css;
   }
   std::string css;
   if (font.style.Has(FontStyle::Italic)) css += "italic ";
