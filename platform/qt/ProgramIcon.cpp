@@ -1,8 +1,8 @@
 #include "ProgramIcon.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
 #include <cstddef>
@@ -60,9 +60,11 @@ QImage SixteenColourIcon(const QByteArray& file) {
 }  // namespace
 
 QIcon ProgramIcon() {
-  QFile file(kIconFile);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QImage image = SixteenColourIcon(file.readAll());
+  // Read from the resource in place: a file device would first set up a read buffer many times
+  // the icon's size.
+  const QResource resource(kIconFile);
+  if (resource.isValid()) {
+    const QImage image = SixteenColourIcon(resource.uncompressedData());
     if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
   }
   return QIcon(kIconFile);
