@@ -4,8 +4,11 @@
 #include <QRect>
 
 #include <climits>
+#include <cstddef>
+#include <string>
 
 #include "FontMapping.h"
+#include "Utf8.h"
 
 namespace numira::qt {
 namespace {
@@ -35,22 +38,24 @@ int QtTextMeasurer::LineHeight(const FontSpec& font) const { return TextLineHeig
 // character of the text itself for the primary face is one whose glyph is drawn anyway.
 int QtTextMeasurer::TextLineHeight(const FontSpec& font, std::string_view text) const {
   const PrimaryFace& primary = PrimaryFaceOf(font);
-  QString own;
-  QString lacking;
-  for (const char32_t c : ToQString(text).toUcs4()) {
-    if (c < U' ') continue;
-    const QString character = QString::fromUcs4(&c, 1);
-    if (primary.found && primary.raw.supportsCharacter(c)) {
+  char32_t own = 0;
+  std::u32string lacking;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8(text, i);
+    i += c.length;
+    if (c.code < U' ') continue;
+    if (primary.found && primary.raw.supportsCharacter(c.code)) {
       // A line of spaces alone is not set as one of text.
-      if (own.isEmpty() && c != U' ') own = character;
-    } else if (!lacking.contains(character)) {
-      lacking += character;
+      if (own == 0 && c.code != U' ') own = c.code;
+    } else if (lacking.find(c.code) == std::u32string::npos) {
+      lacking += c.code;
     }
   }
   for (const auto& [known, knownLacking, height] : heights_) {
     if (known == font && knownLacking == lacking) return height;
   }
-  const QString sample = (own.isEmpty() ? QStringLiteral("H") : own) + lacking;
+  const QString sample = (own == 0 ? QStringLiteral("H") : QString::fromUcs4(&own, 1)) +
+                         QString::fromUcs4(lacking.data(), static_cast<qsizetype>(lacking.size()));
   const int height = TextHeight(ToQFont(font, sample), sample);
   heights_.emplace_back(font, lacking, height);
   return height;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -21,7 +22,7 @@ class QtTextMeasurer final : public TextMeasurer {
   // Every label and cell asks again for the few fonts the form uses, and each answer shapes a
   // sample, through fallback faces when the primary one lacks a character: kept by the font and
   // the characters it lacks.
-  mutable std::vector<std::tuple<FontSpec, QString, int>> heights_;
+  mutable std::vector<std::tuple<FontSpec, std::u32string, int>> heights_;
 };
 
 }  // namespace numira::qt
