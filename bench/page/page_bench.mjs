@@ -1,6 +1,7 @@
 // The page against the same window written by hand: navigation to the whole board, cold (a fresh
 // browser context) and warm (the same context again, answered by the service worker), read from
-// the screenshots Chromium records in its trace; and the renderer's proportional set size.
+// the screenshots Chromium records in its trace; and the renderer's proportional set size. Each
+// load starts in a tab already open, once the browser has finished building its own interface.
 //
 // Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
 //                            [--before OLDER_DIST_WEB] [--count 1] [--trace DIR]
@@ -103,9 +104,32 @@ const SCREENSHOTS = ['disabled-by-default-devtools.screenshot', 'blink.user_timi
 const DETAIL = [...SCREENSHOTS, 'disabled-by-default-devtools.timeline', 'v8', 'v8.wasm', 'v8.execute', 'blink',
   'loading', 'netlog', 'cc', 'gpu', 'toplevel', 'disabled-by-default-devtools.timeline.frame'];
 
+// The machine's idle share over the next `ms`, from both cores' counters.
+async function idleShare(ms) {
+  const read = () => fs.readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).slice(1).map(Number);
+  const a = read();
+  await sleep(ms);
+  const b = read();
+  const d = b.map((v, i) => v - a[i]);
+  const total = d.reduce((x, y) => x + y, 0);
+  return total > 0 ? (d[3] + d[4]) / total : 1;
+}
+
+// A new tab has Chromium build its own interface in a renderer beside the page's (the address bar's
+// suggestions are a web page of their own): 150 to 350 ms of CPU on this machine's two cores,
+// taken from whichever page is loading meanwhile, more from the one that loads longer. The clock
+// starts at navigation, so the tab is opened first and the browser left to finish (at most 3 s).
+async function settle() {
+  await sleep(300);
+  for (let waited = 300; waited < 3000; waited += 200) {
+    if (await idleShare(200) >= 0.85) return;
+  }
+}
+
 async function traced(context, url, ready, keep) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600 });
+  await settle();
   await page.tracing.start({ categories: keep ? DETAIL : SCREENSHOTS });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(ready, { polling: 20, timeout: 30000 });
