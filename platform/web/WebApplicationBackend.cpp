@@ -11,7 +11,9 @@
 
 // Zooming or moving to another monitor changes the density, and the form's canvases follow it.
 // A resolution query tells of it, armed afresh for each new density. An emulated change fires
-// neither that nor resize, so each frame also compares the density: one comparison, nothing made.
+// neither that nor resize, and asks for no frame, so a timer compares the density four times a
+// second. Comparing at each animation frame had the browser make sixty frames a second for as long
+// as the page was open, a tenth of a core with nothing on the screen changing.
 EM_JS(void, FollowDensity, (), {
   var density = devicePixelRatio;
   var query = null;
@@ -22,12 +24,11 @@ EM_JS(void, FollowDensity, (), {
     query.addEventListener("change", follow);
     Module["numiraRescale"]();
   }
-  function frame() {
+  function compare() {
     if (devicePixelRatio != density) follow();
-    requestAnimationFrame(frame);
   }
   follow();
-  requestAnimationFrame(frame);
+  setInterval(compare, 250);
 });
 
 namespace numira::web {

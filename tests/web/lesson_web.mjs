@@ -739,6 +739,39 @@ const MODES = {
     }
   },
 
+  // A page left alone asks the browser for no frames: one asked for at every frame keeps the browser
+  // making sixty a second for as long as the page is open, with nothing on the screen changing.
+  async idle({ kind, dist, scale }) {
+    const server = await serve(dist);
+    try {
+      await withBrowser(kind, async (browser) => {
+        const page = new Page(await browser.newPage(), scale);
+        await page.page.evaluateOnNewDocument(() => {
+          const ask = window.requestAnimationFrame;
+          window.numiraFramesAsked = 0;
+          window.requestAnimationFrame = function (callback) {
+            window.numiraFramesAsked++;
+            return ask.call(window, callback);
+          };
+        });
+        const state = await page.open(server.url);
+        if (state !== 'running') throw new Failure(`the page did not start the lesson (state ${state})`);
+        await page.findForm();
+        const bad = new Lesson(page).mismatches(await page.grab());
+        if (bad.length) throw new Failure('the board is not whole: ' + bad.slice(0, 6).join('; '));
+        // What follows the first frame (keeping the page's files) has had its time.
+        await sleep(1000);
+        const asked = () => page.frame.evaluate(() => window.numiraFramesAsked);
+        const before = await asked();
+        await sleep(1500);
+        const during = (await asked()) - before;
+        if (during) throw new Failure(`left alone for 1.5 s, the page asked for ${during} animation frames`);
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
   // At a density whose logical pixels are not whole device pixels, with the form centred half a
   // device pixel off the grid (800 x 600 at 1.25), the board is drawn crisp, not resampled between
   // device pixels: every cell shows a row and a column of pure white along its top and left bevel.
