@@ -572,8 +572,10 @@ export async function withBrowser(kind, fn) {
   }
 }
 
-export async function openPage(browser, server, scale, shots) {
+// `before`, when given, runs in the page ahead of the page's own scripts.
+export async function openPage(browser, server, scale, shots, before) {
   const page = new Page(await browser.newPage(), scale, shots);
+  if (before) await page.page.evaluateOnNewDocument(before);
   const errors = [];
   page.page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
@@ -745,8 +747,7 @@ const MODES = {
     const server = await serve(dist);
     try {
       await withBrowser(kind, async (browser) => {
-        const page = new Page(await browser.newPage(), scale);
-        await page.page.evaluateOnNewDocument(() => {
+        const page = await openPage(browser, server, scale, undefined, () => {
           const ask = window.requestAnimationFrame;
           window.numiraFramesAsked = 0;
           window.requestAnimationFrame = function (callback) {
@@ -754,8 +755,6 @@ const MODES = {
             return ask.call(window, callback);
           };
         });
-        const state = await page.open(server.url);
-        if (state !== 'running') throw new Failure(`the page did not start the lesson (state ${state})`);
         await page.findForm();
         const bad = new Lesson(page).mismatches(await page.grab());
         if (bad.length) throw new Failure('the board is not whole: ' + bad.slice(0, 6).join('; '));
@@ -840,13 +839,12 @@ const MODES = {
           return { start, warning };
         };
         const want = await pictures(await openPage(browser, server, scale), 'with the font\'s metrics');
-        const page = new Page(await browser.newPage(), scale);
-        await page.page.evaluateOnNewDocument(() => {
+        const page = await openPage(browser, server, scale, undefined, () => {
           delete TextMetrics.prototype.fontBoundingBoxAscent;
           delete TextMetrics.prototype.fontBoundingBoxDescent;
+        }).catch((e) => {
+          throw new Failure(`without the font's metrics: ${e.message}`);
         });
-        const state = await page.open(server.url);
-        if (state !== 'running') throw new Failure(`without the font's metrics the page is "${state}": "${await page.text()}"`);
         const got = await pictures(page, 'without the font\'s metrics');
         for (const name of ['start', 'warning']) {
           if (!samePicture(got[name], want[name])) {
