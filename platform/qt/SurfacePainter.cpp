@@ -69,7 +69,7 @@ void Execute(QPainter& p, const TextOp& text) {
   for (const std::string& line : text.lines) lines.append(QString::fromStdString(line));
   const QString joined = lines.join(QLatin1Char('\n'));
   // A font set anew is looked up anew in Qt's font cache at the next text drawn with it.
-  if (const QFont font = ToQFont(text.font, joined); !(p.font() == font)) p.setFont(font);
+  if (const QFont font = ToQFont(text.font, joined); p.font() != font) p.setFont(font);
   p.setPen(ToQColor(text.color));
   p.drawText(ToQRect(text.rect), TextFlags(text), joined);
 }
