@@ -10,7 +10,7 @@ repo=$(cd "$here/../.." && pwd)
 work=$repo/build/bench-page
 mkdir -p "$work"
 cp "$repo/tests/web/package.json" "$repo/tests/web/package-lock.json" "$here/page_bench.mjs" "$here/peer.mjs" \
-  "$here/pictures.mjs" "$here/trace_summary.mjs" "$work/"
+  "$here/pictures.mjs" "$here/trace_summary.mjs" "$here/cpu_profile.mjs" "$work/"
 mkdir -p "$work/../peers" && rm -rf "$work/../peers/page" && cp -r "$repo/bench/peers/page" "$work/../peers/page"
 if [ ! -d "$work/node_modules/puppeteer-core" ]; then
   (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
