@@ -12,7 +12,7 @@ ButtonWidget::ButtonWidget(TButton& control, FormPresenter& presenter, QWidget* 
   connect(this, &QPushButton::clicked, this, [this] {
     if (control_ != nullptr) presenter_.ControlClicked(*control_);
   });
-  SyncLook();
+  // Its text and look come from the presenter, which syncs them as soon as the peer exists.
   SyncFocusPolicy();
 }
 

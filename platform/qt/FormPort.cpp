@@ -178,6 +178,9 @@ void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
   // the painter's is left to the next one than what each drawing sets for itself: no save and
   // restore around each, and a board's numbers keep the face they share.
   const QRegion clip = painter.clipRegion();
+  // A damage of one rectangle, as the first frame's is, clips each region to a rectangle too,
+  // without a region made for each.
+  const bool rectangular = clip.rectCount() == 1;
   for (int i = 0; i < host.ControlCount(); ++i) {
     const TControl* child = host.Controls(i);
     const auto it = regions_.find(child);
@@ -187,7 +190,11 @@ void FormPort::PaintRegions(QPainter& painter, const TWinControl& host) const {
     if (part.isEmpty()) continue;
     // What its own widget would paint, where that widget would be; what shows through from the
     // host is painted already.
-    painter.setClipRegion(clip.intersected(part));
+    if (rectangular) {
+      painter.setClipRect(clip.boundingRect().intersected(part));
+    } else {
+      painter.setClipRegion(clip.intersected(part));
+    }
     painter.translate(place.topLeft());
     PaintSurfaceOverParent(painter, static_cast<const TWinControl&>(*child));
     painter.translate(-place.topLeft());
