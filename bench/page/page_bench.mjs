@@ -4,14 +4,18 @@
 // load starts in a tab already open, once the browser has finished building its own interface.
 //
 // Usage: node page_bench.mjs --numira DIST_WEB --logo resources/logo.bmp [--pairs N] [--out FILE.json]
-//                            [--before OLDER_DIST_WEB] [--count 1] [--trace DIR]
+//                            [--before OLDER_DIST_WEB] [--count 1] [--trace DIR] [--profile LOADS]
 // With --before, an older build of the page takes its turn in each round as well, so both builds are
 // measured against the peer in the same session. With --count, each page is loaded once instead and
 // what it did until its first frame with the board is counted: calls to the 2D canvas, calls from
 // the module to the page's script, canvases. With --trace, the first round's cold and warm loads of
 // each page are also recorded with the main thread's work (script, wasm, style, layout, paint,
 // requests) and written to DIR as SITE-cold.json and SITE-warm.json, for trace_summary.mjs or
-// DevTools; those recordings cost time themselves, so that round's times are not comparable.
+// DevTools; those recordings cost time themselves, so that round's times are not comparable. With
+// --profile, each build is loaded cold LOADS times under V8's sampling profiler instead, and the
+// main thread's self time is listed by function: the module's own functions are named in a build
+// linked with --profiling-funcs, the browser's own work is "(program)". The sampling slows the
+// load: its figures are shares, not times.
 // The hand-written peer is put together from bench/peers/page with the page's own two faces.
 //
 // Both folders are served from 127.0.0.1 by one plain static server: it sends a file's .br or .gz
@@ -233,6 +237,42 @@ async function count(browser, base) {
   }
 }
 
+async function profileCpu(browser, base, loads) {
+  for (const site of Object.keys(SITES).filter((n) => n !== 'peer')) {
+    const byFunction = new Map();
+    let sampled = 0;
+    for (let i = 0; i < loads; i++) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 800, height: 600 });
+      await settle();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
+      await cdp.send('Profiler.start');
+      await page.goto(`${base}/${site}/`, { waitUntil: 'load' });
+      await page.waitForFunction(READY[site], { polling: 20, timeout: 30000 });
+      // Until the first frame with the board is drawn.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      const { profile } = await cdp.send('Profiler.stop');
+      const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
+      profile.samples.forEach((id, s) => {
+        const { functionName, url } = nodes.get(id).callFrame;
+        if (functionName === '(idle)') return;
+        const name = `${functionName || '(anonymous)'} ${url.split('/').pop()}`.trim();
+        const ms = (profile.timeDeltas[s + 1] ?? 0) / 1000;
+        byFunction.set(name, (byFunction.get(name) ?? 0) + ms);
+        sampled += ms;
+      });
+      await context.close();
+    }
+    console.log(`${site}: ${(sampled / loads).toFixed(1)} ms sampled per cold load, ${loads} loads; self time per load:`);
+    for (const [name, ms] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 45)) {
+      console.log(`${(ms / loads).toFixed(1).padStart(7)}  ${name}`);
+    }
+  }
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numira-page-bench-'));
   SITES.peer = path.join(profile, 'peer');
@@ -247,9 +287,10 @@ async function main() {
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
   for (const p of await browser.pages()) await p.close();
-  if (args.count) {
+  if (args.count || args.profile) {
     try {
-      await count(browser, base);
+      if (args.count) await count(browser, base);
+      else await profileCpu(browser, base, Number(args.profile));
     } finally {
       await browser.close();
       server.close();
